@@ -1,0 +1,26 @@
+// The plug-in frame: its state, which other subsystems read, and the
+// operations of entry, registration and teardown.
+#pragma once
+
+#include "frame/host_api.h"
+
+#include <cstdint>
+
+struct HINSTANCE__;
+
+// Frame state: each item exists once, is zero at load and is never freed.
+extern HINSTANCE__ *HostModule;            // VELTRA, found at process attach; may stay null
+extern HostQueryCallback HostQuery;        // the host's callback, from the last PluginEntry
+extern HostTable *HookedSalesTable;        // table 45 while the hook is installed
+extern TableEventCallback SavedTableCallback; // table 45's own callback, passed every event
+extern int32_t ColumnStyleCode;            // print style for the quantity column (low byte)
+
+extern "C" int32_t __stdcall PluginEntry(HostQueryCallback query, char *titleBuffer);
+extern "C" int __stdcall RawAttach(HINSTANCE__ *instance, uint32_t reason, void *reserved);
+
+int32_t RegisterPlugin();
+int32_t HookSalesTable(int32_t install);
+int32_t ReportTableVersionMismatch(const char *tableName, int32_t pluginVersion, int32_t hostVersion);
+
+// Writes the 39 bytes of the title, terminator included; the buffer must hold them.
+char *CopyPluginTitle(char *destination);

@@ -1,0 +1,29 @@
+// Texts and fixed values of the plug-in frame, in the host's character set
+// (Mazovia code page).
+#pragma once
+
+#include <cstdint>
+
+namespace frame_texts {
+
+inline constexpr char PluginTitle[] = "Opakowania zbiorcze na wydruku faktury";
+static_assert(sizeof(PluginTitle) == 39, "38 characters and the terminator");
+
+inline constexpr char HostModuleName[] = "VELTRA";
+inline constexpr char SalesTableDisplayName[] = "tabPelm_dok";
+inline constexpr char EarliestHostBuildDate[] = "Jan 22 2009";
+
+inline constexpr char HostTooOld[] = "Wtyczka wymaga nowszego programu!";
+inline constexpr char PluginTooOld[] = "Program wymaga nowszej wtyczki!";
+
+inline constexpr char StopCaption[] = "STOP!";
+inline constexpr char TableVersionMismatch[] =
+    "Wersje tabeli \x02%s\x01 w programie i we wtyczce\n"
+    "nie pasuj\x86 do siebie (WT:%d, SB:%d)!\n\n\n"
+    "Wtyczka \x02%s\x01\n"
+    "NIE zostanie za\x92" "adowana!";
+
+} // namespace frame_texts
+
+// The structure version of the sales-document table this plug-in is built for.
+inline constexpr int32_t SalesTableStructureVersion = 298;

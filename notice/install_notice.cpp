@@ -1,0 +1,3 @@
+#include "notice/install_notice.h"
+
+int32_t ShowInstallNotice() { return 0; }

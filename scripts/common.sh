@@ -1,0 +1,40 @@
+# Shared by the project's scripts: where the build tree is, how it is built,
+# and the Wine session the programs run in.
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+
+export WINEPREFIX=$build/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win32
+
+build_project() {
+    mkdir -p "$build"
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/i686-w64-mingw32.cmake" >"$build/configure.log" 2>&1 ||
+        { cat "$build/configure.log" >&2; return 1; }
+    # lld warns about relocations in GCC's static libraries; they are harmless.
+    cmake --build "$build" >"$build/build.log" 2>&1 ||
+        { grep -v 'IMAGE_REL_I386_REL32' "$build/build.log" >&2; return 1; }
+}
+
+# A fresh prefix takes seconds to create; one per build tree, made once.
+ensure_wine_prefix() {
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        mkdir -p "$WINEPREFIX"
+        wineboot -i </dev/null >/dev/null 2>&1
+        wineserver -w </dev/null >/dev/null 2>&1 || true
+    fi
+}
+
+# A persistent server makes each Wine process start in milliseconds. The server
+# and the first process after it keep whatever their output is attached to
+# open for as long as they live, so neither may ever see a pipe.
+start_wineserver() {
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine cmd /c exit </dev/null >/dev/null 2>&1 || true
+}
+
+stop_wineserver() {
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+}
