@@ -27,3 +27,21 @@ inline constexpr char TableVersionMismatch[] =
 
 // The structure version of the sales-document table this plug-in is built for.
 inline constexpr int32_t SalesTableStructureVersion = 298;
+
+namespace frame_texts {
+
+// The report of a host entry that the host lacks: the module's file name, the
+// missing entry, the plug-in's title.
+inline constexpr char MissingEntryTemplate[] =
+    "W module \x02%s\x01\n"
+    "brak wpisu \x02%s\x01\n"
+    "Wywo\x92" "ano z wtyczki \x02%s\x01.\n\n"
+    "B\x92\x86" "d ten mo\xa7na zignorowa\x8d lecz dalsza praca\n"
+    "programu w tych warunkach mo\xa7" "e by\x8d niebezpieczna.\n\n"
+    "Konieczna jest aktualizacja programu!";
+static_assert(sizeof(MissingEntryTemplate) - 1 == 188, "the template's 188 characters");
+inline constexpr char UnknownModule[] = "<nieznany>";
+inline constexpr char MissingEntryCaption[] = "Powa\xa7ny b\x92\x86" "d wtyczki";
+inline constexpr char MissingEntrySystemCaption[] = "POWA\xa1NY B\x9c\x8f" "D WTYCZKI";
+
+} // namespace frame_texts

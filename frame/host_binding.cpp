@@ -5,14 +5,175 @@
 // general register, calls ResolveHostEntry to fill the slot, restores the
 // registers and returns into the jump part: the pending call then goes on into
 // whatever the slot now holds, with the caller's stack and registers as they
-// were. Later calls go straight through the slot.
+// were. Later calls go straight through the slot; nothing ever rebinds it.
+//
+// An entry the host lacks is reported to the user. A slot never becomes
+// empty: where no host function and no fallback is to be had (the user
+// declined, or the numbering gives no fallback), the entry returns 0 and
+// removes the arguments its convention says, so the caller goes on with its
+// stack intact. During the report the slot already leads there.
 #include "frame/host_binding.h"
 
 #include "frame/frame.h"
+#include "frame/frame_texts.h"
 
 #include <windows.h>
 
-extern "C" void __stdcall ResolveHostEntry(uint32_t ordinal, HostEntrySlot *slot) {
-    FARPROC function = GetProcAddress(HostModule, MAKEINTRESOURCEA(ordinal));
-    *slot = reinterpret_cast<void *>(function);
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Ordinals that the report itself calls.
+constexpr uint32_t HostMessageOrdinal = 52028;
+constexpr uint32_t ConvertTextOrdinal = 52158;
+
+// Sizes of the report's buffers.
+constexpr uint32_t ModuleNameSize = 300;
+constexpr size_t EntryTextSize = 104;
+constexpr size_t TitleSize = 108;
+constexpr size_t MessageSize = 508;
+constexpr size_t CaptionSize = 104;
+
+constexpr UINT SystemBoxStyle = MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_TASKMODAL; // 0x2012
+
+void *__stdcall LookUpOrdinal(void *module, uint32_t ordinal) {
+    if (module == nullptr) // a null module would mean the process's main module
+        return nullptr;
+    return reinterpret_cast<void *>(
+        GetProcAddress(static_cast<HMODULE>(module), MAKEINTRESOURCEA(ordinal)));
+}
+
+uint32_t __stdcall MainModuleFileName(char *buffer, uint32_t size) {
+    return GetModuleFileNameA(nullptr, buffer, size);
+}
+
+int32_t __stdcall SystemMessageBox(const char *text, const char *caption, uint32_t style) {
+    return MessageBoxA(nullptr, text, caption, style);
+}
+
+int EntryIndex(const HostEntrySlot *slot) { return static_cast<int>(slot - HostEntrySlots); }
+
+[[noreturn]] void __stdcall CallWithoutTarget() {
+    RaiseException(static_cast<DWORD>(0xE0000000u | ERROR_PROC_NOT_FOUND), EXCEPTION_NONCONTINUABLE,
+                   0, nullptr);
+    ExitProcess(ERROR_PROC_NOT_FOUND);
+}
+
+// What a slot holds when the entry has no target: a do-nothing function that
+// removes the entry's argument bytes, which the table knows for every entry
+// the plug-in calls. For the others there is no way back to the caller with
+// its stack intact, so the call ends in a noncontinuable exception, which the
+// host's exception translator turns into its own error handling.
+HostEntrySlot NoTarget(const HostEntrySlot *slot) {
+    const int32_t bytes = HostBindingArgumentBytes[EntryIndex(slot)];
+    if (bytes < 0 || bytes % 4 != 0 || bytes / 4 >= FallbackStubCount)
+        return reinterpret_cast<HostEntrySlot>(&CallWithoutTarget);
+    return FallbackStubTable[bytes / 4];
+}
+
+void ReplaceHighlightMarks(char *text) {
+    for (; *text != '\0'; ++text)
+        if (*text == '\x01' || *text == '\x02')
+            *text = ' ';
+}
+
+// The module text keeps the end of a path too long for the message: the file
+// name says more than the folders above it.
+const char *FitModuleText(const char *moduleText, size_t room, char *cut, size_t cutSize) {
+    const size_t length = std::strlen(moduleText);
+    if (length <= room)
+        return moduleText;
+    static constexpr char ellipsis[] = "...";
+    const size_t kept = room > sizeof ellipsis - 1 ? room - (sizeof ellipsis - 1) : 0;
+    std::snprintf(cut, cutSize, "%s%s", room >= sizeof ellipsis - 1 ? ellipsis : "",
+                  moduleText + (length - kept));
+    return cut;
+}
+
+} // namespace
+
+BindingPlatform Binding = {&LookUpOrdinal, &MainModuleFileName, &SystemMessageBox};
+
+extern "C" void __stdcall ResolveHostEntry(uint32_t entry, HostEntrySlot *slot) {
+    if (void *function = Binding.lookUpOrdinal(HostModule, entry)) {
+        *slot = function;
+        return;
+    }
+    // Calls of this entry that come while the report is open (another thread,
+    // or the dialog's own message handling) return 0 at once instead of
+    // opening the report again.
+    *slot = NoTarget(slot);
+    if (ReportMissingEntry(entry) != 0)
+        PickFallbackStub(entry, slot);
+}
+
+int32_t ReportMissingEntry(uint32_t entry) {
+    char moduleName[ModuleNameSize];
+    const char *moduleText = frame_texts::UnknownModule;
+    if (Binding.mainModuleFileName(moduleName, ModuleNameSize) != 0) {
+        moduleName[ModuleNameSize - 1] = '\0';
+        moduleText = moduleName;
+    }
+
+    char entryText[EntryTextSize];
+    std::snprintf(entryText, sizeof entryText, "%lu", static_cast<unsigned long>(entry));
+
+    char title[TitleSize];
+    CopyPluginTitle(title);
+
+    // Three "%s" give way to their arguments; the rest of the template stays.
+    const size_t fixed = sizeof frame_texts::MissingEntryTemplate - 1 - 3 * 2;
+    const size_t room = MessageSize - 1 - fixed - std::strlen(entryText) - std::strlen(title);
+    char cutModule[ModuleNameSize];
+    moduleText = FitModuleText(moduleText, room, cutModule, sizeof cutModule);
+
+    char message[MessageSize];
+    std::snprintf(message, sizeof message, frame_texts::MissingEntryTemplate, moduleText, entryText,
+                  title);
+    char caption[CaptionSize];
+    std::strcpy(caption, frame_texts::MissingEntrySystemCaption);
+    ReplaceHighlightMarks(message);
+
+    // Converting goes through the host's own ConvertText; when that is the
+    // missing entry, its report stays unconverted rather than asking for it
+    // again without end.
+    if (entry != ConvertTextOrdinal) {
+        ConvertText(message, message, CodePageHost, CodePageDisplay);
+        ConvertText(caption, caption, CodePageHost, CodePageDisplay);
+    }
+
+    if (entry == HostMessageOrdinal) { // HostMessage cannot show its own absence
+        int32_t answer;
+        do
+            answer = Binding.systemMessageBox(message, caption, SystemBoxStyle);
+        while (answer == IDRETRY);
+        return answer == IDIGNORE ? 1 : 0;
+    }
+    const int32_t answer = HostMessage(frame_texts::MissingEntryCaption, message, MessageStyleMayGoOn);
+    return (answer & 0xffff) == MessageAnswerGoOn ? 1 : 0;
+}
+
+extern "C" void __stdcall PickFallbackStub(uint32_t entry, HostEntrySlot *slot) {
+    // The host numbers its entries so that the last two digits tell the
+    // argument count: 99 for none, a multiple of 4 up to 56 for that many bytes.
+    const uint32_t r = entry % 100;
+    int index = -1;
+    if (r == 99)
+        index = 0;
+    else if (r % 4 == 0 && r <= 56)
+        index = static_cast<int>(r / 4);
+
+    // Some entries do not follow that numbering (among them HostMessage,
+    // ProfileValue, OpenTable and LoadItem); where the table knows the real
+    // argument bytes, those decide, or the caller's stack would be wrong.
+    const int32_t known = HostBindingArgumentBytes[EntryIndex(slot)];
+    if (index >= 0 && known >= 0 && known != index * 4)
+        index = known / 4;
+
+    if (index >= 0 && index < FallbackStubCount) {
+        *slot = FallbackStubTable[index];
+        return;
+    }
+    *slot = NoTarget(slot);
 }

@@ -26,6 +26,7 @@ file(STRINGS "${ENTRIES}" lines)
 set(code "")
 set(slots "")
 set(ordinals "")
+set(argument_bytes "")
 set(index 0)
 foreach(line IN LISTS lines)
     string(STRIP "${line}" line)
@@ -41,13 +42,16 @@ foreach(line IN LISTS lines)
     set(entry "HostEntry${index}")
     set(slot "_HostEntrySlots+${index}*4")
     set(names "")
+    set(bytes_removed -1)
     if(nfields EQUAL 3)
         list(GET fields 1 name)
         list(GET fields 2 bytes)
         if(bytes STREQUAL "cdecl")
             set(symbol "_${name}")
+            set(bytes_removed 0)
         elseif(bytes MATCHES "^[0-9]+$")
             set(symbol "_${name}@${bytes}")
+            set(bytes_removed ${bytes})
         else()
             message(FATAL_ERROR "${ENTRIES}: bad argument bytes: '${line}'")
         endif()
@@ -72,6 +76,7 @@ foreach(line IN LISTS lines)
         "\t.endif\n\n")
     string(APPEND slots "\t.long\t${entry}_resolve\n")
     string(APPEND ordinals "\t.long\t${ordinal}\n")
+    string(APPEND argument_bytes "\t.long\t${bytes_removed}\n")
     math(EXPR index "${index} + 1")
 endforeach()
 
@@ -94,6 +99,9 @@ file(WRITE "${OUTPUT}.tmp"
 "\t.globl\t_HostBindingOrdinals\n"
 "_HostBindingOrdinals:\n"
 "${ordinals}"
+"\t.globl\t_HostBindingArgumentBytes\n"
+"_HostBindingArgumentBytes:\n"
+"${argument_bytes}"
 "\t.globl\t_HostBindingEntryCount\n"
 "_HostBindingEntryCount:\n"
 "\t.long\t${index}\n")
