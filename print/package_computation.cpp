@@ -1,0 +1,125 @@
+// Computing the document's bulk packages when printing begins.
+#include "print/package_computation.h"
+
+#include "frame/host_api.h"
+#include "print/number_text.h"
+#include "print/print_texts.h"
+
+#include <cstring>
+
+FactorTable PackageFactorTable;
+char SavedAuxText[SavedAuxTextSize];
+bool AuxFieldHoldsTotal;
+
+namespace {
+
+constexpr double Thousandth = 0.001;
+
+int32_t Fail(const char *text) {
+    HostMessage(print_texts::ErrorCaption, text, MessageStylePlain);
+    return 0;
+}
+
+// The total's text replaces the field's, terminator included. A total too long
+// for the field (only absurdly small factors lead there) would show a wrong
+// number if cut, so the field shows that it does not fit instead.
+void WriteTotal(char *field, double total) {
+    char text[512];
+    const size_t length = FormatFixed(text, sizeof text, total, 2);
+    if (length <= static_cast<size_t>(AuxTextLength)) {
+        std::memcpy(field, text, length + 1);
+        return;
+    }
+    std::memset(field, '#', AuxTextLength);
+    field[AuxTextLength] = '\0';
+}
+
+} // namespace
+
+void EmptyPackageFactorTable() {
+    if (PackageFactorTable.entries != nullptr)
+        HostFree(PackageFactorTable.entries);
+    PackageFactorTable = FactorTable{};
+}
+
+int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
+    double total = 0.0;
+
+    HostTable *auxTable = OpenTable(AuxiliaryRecordTable);
+    if (auxTable == nullptr)
+        return Fail(print_texts::AuxTableFailed);
+    ReadRecord(auxTable, ReadCurrentRecord);
+    auto *aux = static_cast<AuxRecord *>(auxTable->recordBuffer);
+
+    HostTable *itemTable = OpenTable(StockItemTable);
+    if (itemTable == nullptr)
+        return Fail(print_texts::ItemTableFailed);
+    ReadRecord(itemTable, ReadCurrentRecord);
+    auto *item = static_cast<const ItemRecord *>(itemTable->recordBuffer);
+    ReadRecord(auxTable, ReadCurrentRecord);
+
+    EmptyPackageFactorTable();
+    // A count whose block size does not fit 32 bits would wrap to a small
+    // block that the loop then overruns: it counts as an allocation failure.
+    const uint64_t bytes = static_cast<uint64_t>(lineCount) * sizeof(PackageFactor);
+    void *block = lineCount < 0 || bytes > UINT32_MAX ? nullptr : HostAlloc(static_cast<uint32_t>(bytes));
+    if (block == nullptr)
+        return Fail(print_texts::AllocationFailed);
+    PackageFactorTable.entries = static_cast<PackageFactor *>(block);
+    PackageFactorTable.capacity = lineCount;
+    PackageFactorTable.count = 0;
+
+    // The host's current item key is kept and put back afterwards. Without
+    // its key cells (entries the host lacks) no item can be selected, and
+    // every line goes without packages.
+    int16_t *keptLowCell = ItemKeyLow();
+    int16_t *keptHighCell = ItemKeyHigh();
+    const bool canSelect = keptLowCell != nullptr && keptHighCell != nullptr;
+    const int16_t keptLow = canSelect ? *keptLowCell : 0;
+    const int16_t keptHigh = canSelect ? *keptHighCell : 0;
+
+    total = 0.0;
+    for (int32_t i = 0; canSelect && i < lineCount; ++i) {
+        const DocLine &line = *lines[i];
+        if (line.itemKeyHigh == 0)
+            continue;
+        *ItemKeyHigh() = line.itemKeyHigh;
+        *ItemKeyLow() = line.itemKeyLow;
+        if (LoadItem(-1, 0) == 0)
+            continue;
+        if (item->tillShortName[0] == '\0')
+            continue;
+        const double factor = ReadFactorText(item->tillShortName);
+        if (IsUsable(factor, RoundThousandths) == 0)
+            continue;
+        PackageFactorTable.entries[PackageFactorTable.count++] = {factor, line.itemKeyHigh,
+                                                                  line.itemKeyLow};
+        total += static_cast<double>(line.quantity) * Thousandth / factor;
+    }
+
+    EditRecord(EditBegin, auxTable);
+    // A total already in the field (printing began again before it ended)
+    // must not become the text that is put back.
+    if (!AuxFieldHoldsTotal) {
+        std::strncpy(SavedAuxText, aux->uwagi1_40x1, SavedAuxTextSize - 1);
+        SavedAuxText[SavedAuxTextSize - 1] = '\0';
+    }
+    WriteTotal(aux->uwagi1_40x1, total);
+    AuxFieldHoldsTotal = true;
+    EditRecord(EditStore, auxTable);
+
+    if (canSelect) {
+        *ItemKeyLow() = keptLow;
+        *ItemKeyHigh() = keptHigh;
+    }
+    return 1;
+}
+
+double FindPackageFactor(int16_t itemKeyHigh, int16_t itemKeyLow) {
+    for (int32_t i = 0; i < PackageFactorTable.count; ++i) {
+        const PackageFactor &entry = PackageFactorTable.entries[i];
+        if (entry.itemKeyHigh == itemKeyHigh && entry.itemKeyLow == itemKeyLow)
+            return entry.unitsPerPackage;
+    }
+    return 0.0;
+}

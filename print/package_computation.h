@@ -1,0 +1,36 @@
+// The document's bulk packages: the factor of each line's stock item (base
+// units per bulk package, typed by the user into the item's "nazwa skr. dla
+// kasy") and the document's total, which stands in the auxiliary field
+// uwagi1_40x1 while the document prints.
+#pragma once
+
+#include "print/host_records.h"
+
+#include <cstdint>
+
+#pragma pack(push, 4)
+struct PackageFactor {
+    double unitsPerPackage; // as read from the item's text; IsUsable admitted it
+    int16_t itemKeyHigh;
+    int16_t itemKeyLow;
+};
+#pragma pack(pop)
+static_assert(sizeof(PackageFactor) == 12, "entries follow each other every 12 bytes");
+
+struct FactorTable {
+    PackageFactor *entries; // from HostAlloc; null when empty
+    int32_t count;          // entries filled
+    int32_t capacity;       // the line count of the document last computed
+};
+
+inline constexpr int SavedAuxTextSize = 64;
+
+extern FactorTable PackageFactorTable;
+// The field's text from before the total was written, and whether the field
+// holds the total now: only then is there a text to put back.
+extern char SavedAuxText[SavedAuxTextSize];
+extern bool AuxFieldHoldsTotal;
+
+int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount);
+double FindPackageFactor(int16_t itemKeyHigh, int16_t itemKeyLow);
+void EmptyPackageFactorTable();

@@ -1,0 +1,114 @@
+// Taking over the quantity column when printing begins, and composing its
+// cells while the host prints.
+#include "print/quantity_column.h"
+
+#include "frame/frame.h"
+#include "frame/host_api.h"
+#include "print/number_text.h"
+#include "print/package_computation.h"
+#include "print/print_texts.h"
+#include "print/text_copy.h"
+
+#include <cstring>
+
+ColumnState SavedColumnState;
+
+namespace {
+
+constexpr double Thousandth = 0.001;
+// Quantities are thousandths of a unit: the natural precision when the host
+// cannot say how many decimals it prints.
+constexpr int16_t DecimalsWithoutFormat = 3;
+
+int16_t QuantityDecimals() {
+    auto *format = static_cast<const QuantityFormatRecord *>(QuantityFormat());
+    return format != nullptr ? format->quantityDecimals : DecimalsWithoutFormat;
+}
+
+// Appends to a text composed in a fixed buffer; the text is cut at the
+// buffer's end instead of going past it.
+struct CellText {
+    char buffer[CellTextBufferSize];
+    size_t length = 0;
+
+    void Append(const char *piece) {
+        while (*piece != '\0' && length < sizeof buffer - 1)
+            buffer[length++] = *piece++;
+        buffer[length] = '\0';
+    }
+    void AppendFixed(double value, int decimals) {
+        FormatFixed(buffer + length, sizeof buffer - length, value, decimals);
+        length += std::strlen(buffer + length);
+    }
+};
+
+} // namespace
+
+void TakeOverQuantityColumn(PrintColumn *column) {
+    if (CellRenderCallback *slot = ColumnRenderSlot())
+        *slot = &RenderQuantityCell;
+
+    // Printing that begins again before it ended finds the column already
+    // taken over: its own settings are saved from the first time.
+    if (!SavedColumnState.takenOver) {
+        SavedColumnState.styleCode = column->style->styleCode;
+        SavedColumnState.formatFlags = column->format->formatFlags;
+        SavedColumnState.columnCode = column->columnCode;
+        SavedColumnState.attributeCode = column->attributes->attributeCode;
+        const char **headers = ColumnHeaders();
+        SavedColumnState.headerText = headers != nullptr ? headers[column->definition->headerIndex] : nullptr;
+        SavedColumnState.takenOver = true;
+    }
+
+    column->style->styleCode = static_cast<uint8_t>(ColumnStyleCode);
+    column->format->formatFlags = TakenOverFormatFlags;
+    column->columnCode = TakenOverColumnCode;
+    column->attributes->attributeCode = TakenOverAttributeCode;
+
+    if (const char **headers = ColumnHeaders())
+        headers[column->definition->headerIndex] = print_texts::QuantityPackHeader;
+}
+
+extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, char *text, uint32_t) {
+    switch (request) {
+    case CellRequestKind:
+        return CellKindAnswer;
+    case CellRequestStyle:
+        return CellStyleAnswer;
+    case CellRequestText:
+        break;
+    default:
+        return 0;
+    }
+
+    // The column is bound to the line's quantity, which lies 140 bytes into the line.
+    auto *line = reinterpret_cast<const DocLine *>(static_cast<char *>(field) - offsetof(DocLine, quantity));
+    const double quantity = static_cast<double>(line->quantity);
+    CellText cell;
+    cell.Append("  ");
+
+    // A line without a stock item has no packages, but still a quantity: it
+    // shows the quantity alone, as a line whose item has no factor does.
+    const bool hasItem = line->itemKeyHigh != 0;
+    const double factor = hasItem ? FindPackageFactor(line->itemKeyHigh, line->itemKeyLow) : 0.0;
+    if (hasItem && IsUsable(factor, RoundThousandths) != 0) {
+        const double packages = RoundValue(quantity / factor, RoundThousandths) * Thousandth;
+        const double units = RoundValue(quantity, RoundThousandths) * Thousandth;
+        cell.AppendFixed(units, QuantityDecimals());
+        cell.Append("/");
+        cell.AppendFixed(packages, 2);
+    } else {
+        const double units = RoundValue(quantity, RoundThousandths) * Thousandth;
+        cell.AppendFixed(units, QuantityDecimals());
+    }
+    CopyText(text, ToDecimalComma(cell.buffer));
+    return 0;
+}
+
+char *ToDecimalComma(char *text) {
+    const size_t length = std::strlen(text);
+    for (size_t i = 0; i < length; ++i)
+        if (text[i] == '.')
+            text[i] = ',';
+    return text;
+}

@@ -1,0 +1,36 @@
+// The printout's quantity column while the plug-in renders it: units and bulk
+// packages in each cell, under the header "Ilość/Opak.".
+#pragma once
+
+#include "print/host_records.h"
+
+#include <cstdint>
+
+// The column's settings from before the take-over, and whether the column is
+// taken over now: only then are they the ones to put back.
+struct ColumnState {
+    uint8_t styleCode;
+    int16_t formatFlags;
+    int16_t columnCode;
+    uint8_t attributeCode;
+    const char *headerText;
+    bool takenOver;
+};
+extern ColumnState SavedColumnState;
+
+void TakeOverQuantityColumn(PrintColumn *column);
+extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, char *text, uint32_t unused);
+char *ToDecimalComma(char *text);
+
+// The take-over values and the cell requests the host makes.
+enum : int32_t {
+    TakenOverColumnCode = 10,
+    TakenOverFormatFlags = 0x6000,
+    TakenOverAttributeCode = 16,
+    CellRequestKind = 1,
+    CellRequestStyle = 2,
+    CellRequestText = 4,
+    CellKindAnswer = 4,
+    CellStyleAnswer = 0xa0009, // the style pair 9, 10
+    CellTextBufferSize = 1024,
+};
