@@ -1,0 +1,88 @@
+// Every event of the sales-document table reaches the table's own callback,
+// handled or not, and the hook answers with that callback's result.
+#include "tests/support/plugin_under_test.h"
+
+namespace {
+
+class EventHook : public ::testing::Test {
+protected:
+    PluginUnderTest plugin;
+    void SetUp() override {
+        ASSERT_TRUE(plugin.Loaded());
+        ASSERT_EQ(plugin.RegisterQuietly(), 0);
+        StandinSetEventResult(0x1234ABCD);
+        StandinClearLogs();
+    }
+};
+
+// Arguments 2 and 10 arrive with their upper halves cleared; all others as sent.
+void ExpectPassedOn(const StandinEvent &got, const uint32_t (&sent)[11]) {
+    for (int i = 0; i < 11; ++i) {
+        const uint32_t expected = (i == 1 || i == 9) ? (sent[i] & 0xffff) : sent[i];
+        EXPECT_EQ(got.arguments[i], expected) << "argument " << i + 1;
+    }
+}
+
+TEST_F(EventHook, UnhandledEventsPassThroughUnchanged) {
+    // Arguments 3, 4 and 6 point nowhere: an event the plug-in does not handle
+    // must not read them.
+    for (uint32_t event : {0u, 1u, 2008u, 2011u, 2012u, 2014u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(event);
+        StandinClearLogs();
+        const uint32_t sent[11] = {event, 0xBEEF0001, 0x13, 0x14, 0x55550005, 0x16,
+                                   0x55550007, 0x55550008, 0x55550009, 0xCAFE0002, 0x5555000B};
+        int32_t removed = 0;
+        const int32_t result = StandinCallStdcall(SalesTableCallbackSlot(), sent, 11, &removed);
+        EXPECT_EQ(result, 0x1234ABCD);
+        EXPECT_EQ(removed, 44);
+        ASSERT_EQ(StandinEventCount(), 1);
+        StandinEvent got;
+        StandinGetEvent(0, &got);
+        ExpectPassedOn(got, sent);
+        EXPECT_TRUE(StandinCalls().empty());
+    }
+}
+
+TEST_F(EventHook, PrintEventsAreHandledAndPassedOn) {
+    StandinAddItem(1, 7, "Woda", "6");
+    const StandinLine lines[] = {{1, 7, 12000, nullptr}};
+    for (int32_t begin : {2009, 2010}) {
+        SCOPED_TRACE(begin);
+        StandinClearLogs();
+        StandinDocument document{"FV 1/2026", lines, 1, "uwagi", 3, begin};
+        ASSERT_GE(StandinPrintDocument(&document), 0);
+        ASSERT_EQ(StandinEventCount(), 2);
+        StandinEvent beginEvent, endEvent;
+        StandinGetEvent(0, &beginEvent);
+        StandinGetEvent(1, &endEvent);
+        EXPECT_EQ(static_cast<int32_t>(beginEvent.arguments[0]), begin);
+        EXPECT_EQ(endEvent.arguments[0], 2013u);
+        for (const StandinEvent *event : {&beginEvent, &endEvent}) {
+            EXPECT_EQ(event->arguments[1], StandinEventArg2 & 0xffff);
+            EXPECT_EQ(event->arguments[4], StandinEventArg5);
+            EXPECT_EQ(event->arguments[6], StandinEventArg7);
+            EXPECT_EQ(event->arguments[7], StandinEventArg8);
+            EXPECT_EQ(event->arguments[8], StandinEventArg9);
+            EXPECT_EQ(event->arguments[9], StandinEventArg10 & 0xffff);
+            EXPECT_EQ(event->arguments[10], StandinEventArg11);
+        }
+        int32_t beginResult = 0, endResult = 0;
+        StandinPrintResults(&beginResult, &endResult);
+        EXPECT_EQ(beginResult, 0x1234ABCD);
+        EXPECT_EQ(endResult, 0x1234ABCD);
+        EXPECT_TRUE(Called("OpenTable(62)")) << "the begin event was not handled";
+        EXPECT_TRUE(StandinFaults().empty()) << StandinFaults().front();
+    }
+}
+
+// Arguments 3 and 4 (line count and lines) belong to the begin events only;
+// with nothing taken over, the end event reads no column either.
+TEST_F(EventHook, EndOfPrintingWithNothingTakenOverReadsNothing) {
+    const uint32_t sent[11] = {2013, 1, 0x13, 0x14, 5, 0x16, 7, 8, 9, 2, 11};
+    int32_t removed = 0;
+    EXPECT_EQ(StandinCallStdcall(SalesTableCallbackSlot(), sent, 11, &removed), 0x1234ABCD);
+    EXPECT_EQ(StandinEventCount(), 1);
+    EXPECT_FALSE(Called("OpenTable"));
+}
+
+} // namespace
