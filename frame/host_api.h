@@ -30,6 +30,9 @@ using TableEventCallback = int32_t(__stdcall *)(int32_t event, uint32_t arg2, in
 using CellRenderCallback = int32_t(__stdcall *)(int32_t request, void *field, char *text,
                                                 uint32_t unused);
 
+// Where the host keeps the render callback of a column rendered by callback.
+using CellRenderSlot = CellRenderCallback *;
+
 // The host's query callback handed to PluginEntry.
 using HostQueryCallback = intptr_t(__stdcall *)(int32_t code, intptr_t argument);
 
@@ -95,7 +98,7 @@ int16_t __cdecl ProfileValue(int16_t mode, const char *section, const char *key,
 uint32_t __stdcall DateCode(const char *date);                                // 52006
 int32_t __stdcall StyleCode(int16_t *pair);                                   // 34004
 const char **__stdcall ColumnHeaders();                                       // 33700
-CellRenderCallback *__stdcall ColumnRenderSlot();                             // 41600
+CellRenderSlot __stdcall ColumnRenderSlot();                                  // 41600
 const void *__stdcall QuantityFormat();                                       // 32500
 int32_t __stdcall IsUsable(double value, int32_t mode);                       // 52178
 double __stdcall RoundValue(double value, int32_t mode);                      // 52179

@@ -25,23 +25,6 @@ int16_t QuantityDecimals() {
     return format != nullptr ? format->quantityDecimals : DecimalsWithoutFormat;
 }
 
-// Appends to a text composed in a fixed buffer; the text is cut at the
-// buffer's end instead of going past it.
-struct CellText {
-    char buffer[CellTextBufferSize];
-    size_t length = 0;
-
-    void Append(const char *piece) {
-        while (*piece != '\0' && length < sizeof buffer - 1)
-            buffer[length++] = *piece++;
-        buffer[length] = '\0';
-    }
-    void AppendFixed(double value, int decimals) {
-        FormatFixed(buffer + length, sizeof buffer - length, value, decimals);
-        length += std::strlen(buffer + length);
-    }
-};
-
 } // namespace
 
 void TakeOverQuantityColumn(PrintColumn *column) {
@@ -84,8 +67,10 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
     // The column is bound to the line's quantity, which lies 140 bytes into the line.
     auto *line = reinterpret_cast<const DocLine *>(static_cast<char *>(field) - offsetof(DocLine, quantity));
     const double quantity = static_cast<double>(line->quantity);
-    CellText cell;
-    cell.Append("  ");
+    // Composed in a buffer of the call's own; an absurd decimals setting cuts
+    // the text at its end instead of going past it.
+    char cell[CellTextBufferSize];
+    size_t length = AppendText(cell, sizeof cell, 0, "  ");
 
     // A line without a stock item has no packages, but still a quantity: it
     // shows the quantity alone, as a line whose item has no factor does.
@@ -94,14 +79,14 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
     if (hasItem && IsUsable(factor, RoundThousandths) != 0) {
         const double packages = RoundValue(quantity / factor, RoundThousandths) * Thousandth;
         const double units = RoundValue(quantity, RoundThousandths) * Thousandth;
-        cell.AppendFixed(units, QuantityDecimals());
-        cell.Append("/");
-        cell.AppendFixed(packages, 2);
+        length = AppendFixed(cell, sizeof cell, length, units, QuantityDecimals());
+        length = AppendText(cell, sizeof cell, length, "/");
+        AppendFixed(cell, sizeof cell, length, packages, 2);
     } else {
         const double units = RoundValue(quantity, RoundThousandths) * Thousandth;
-        cell.AppendFixed(units, QuantityDecimals());
+        AppendFixed(cell, sizeof cell, length, units, QuantityDecimals());
     }
-    CopyText(text, ToDecimalComma(cell.buffer));
+    CopyText(text, ToDecimalComma(cell));
     return 0;
 }
 
