@@ -11,7 +11,9 @@
 // empty: where no host function and no fallback is to be had (the user
 // declined, or the numbering gives no fallback), the entry returns 0 and
 // removes the arguments its convention says, so the caller goes on with its
-// stack intact. During the report the slot already leads there.
+// stack intact; an entry the plug-in never calls has no known convention, and
+// calling it raises a noncontinuable exception instead. During the report the
+// slot already leads there.
 #include "frame/host_binding.h"
 
 #include "frame/frame.h"
@@ -54,10 +56,18 @@ int32_t __stdcall SystemMessageBox(const char *text, const char *caption, uint32
 
 int EntryIndex(const HostEntrySlot *slot) { return static_cast<int>(slot - HostEntrySlots); }
 
+static_assert(NoTargetExceptionCode == (0xE0000000u | ERROR_PROC_NOT_FOUND), "an error code of the application's own");
+
 [[noreturn]] void __stdcall CallWithoutTarget() {
-    RaiseException(static_cast<DWORD>(0xE0000000u | ERROR_PROC_NOT_FOUND), EXCEPTION_NONCONTINUABLE,
-                   0, nullptr);
+    RaiseException(NoTargetExceptionCode, EXCEPTION_NONCONTINUABLE, 0, nullptr);
     ExitProcess(ERROR_PROC_NOT_FOUND);
+}
+
+// The do-nothing function that removes index 32-bit arguments, in the form the
+// entry's callers expect its result.
+HostEntrySlot StubFor(const HostEntrySlot *slot, int index) {
+    const bool resultOnFpu = HostBindingResultOnFpu[EntryIndex(slot)] != 0;
+    return (resultOnFpu ? FloatFallbackStubTable : FallbackStubTable)[index];
 }
 
 // What a slot holds when the entry has no target: a do-nothing function that
@@ -69,7 +79,7 @@ HostEntrySlot NoTarget(const HostEntrySlot *slot) {
     const int32_t bytes = HostBindingArgumentBytes[EntryIndex(slot)];
     if (bytes < 0 || bytes % 4 != 0 || bytes / 4 >= FallbackStubCount)
         return reinterpret_cast<HostEntrySlot>(&CallWithoutTarget);
-    return FallbackStubTable[bytes / 4];
+    return StubFor(slot, bytes / 4);
 }
 
 void ReplaceHighlightMarks(char *text) {
@@ -172,7 +182,7 @@ extern "C" void __stdcall PickFallbackStub(uint32_t entry, HostEntrySlot *slot) 
         index = known / 4;
 
     if (index >= 0 && index < FallbackStubCount) {
-        *slot = FallbackStubTable[index];
+        *slot = StubFor(slot, index);
         return;
     }
     *slot = NoTarget(slot);

@@ -11,14 +11,19 @@ using FallbackStub = void *; // returns 0; removes its index × 4 argument bytes
 inline constexpr int HostBindingEntryBytes = 29;
 inline constexpr int FallbackStubCount = 15;
 inline constexpr int32_t UnknownArgumentBytes = -1;
+// What a call of an entry without target raises when nobody knows how many
+// argument bytes its callee would have removed (noncontinuable).
+inline constexpr uint32_t NoTargetExceptionCode = 0xE0000000u | 127u; // ERROR_PROC_NOT_FOUND
 
 extern "C" {
 extern HostEntrySlot HostEntrySlots[];         // one per entry, in entry order
 extern const uint32_t HostBindingOrdinals[];   // each entry's ordinal
 extern const int32_t HostBindingArgumentBytes[]; // bytes each entry's callee removes, or -1
+extern const uint8_t HostBindingResultOnFpu[]; // 1 where the result comes back in ST(0)
 extern const uint32_t HostBindingEntryCount;
 extern const uint8_t HostBindingCode[];        // the entries' code, 29 bytes each
 extern const FallbackStub FallbackStubTable[FallbackStubCount];
+extern const FallbackStub FloatFallbackStubTable[FallbackStubCount]; // the same, also loading 0.0
 
 // Called by an entry's resolver part at its first call; fills the slot.
 void __stdcall ResolveHostEntry(uint32_t entry, HostEntrySlot *slot);

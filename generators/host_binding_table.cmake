@@ -17,6 +17,11 @@
 #
 # The bytes are spelled out so that no assembler can pick a shorter encoding
 # and break the fixed entry size.
+#
+# Beside the code: the slots (writable), and per entry its ordinal, the
+# argument bytes its callee removes (-1 when the plug-in never calls it, so
+# nobody knows them) and whether its result comes back on the FPU stack; the
+# binding needs these to leave a caller's stacks as the host function would.
 
 if(NOT ENTRIES OR NOT OUTPUT)
     message(FATAL_ERROR "host_binding_table.cmake needs ENTRIES and OUTPUT")
@@ -27,6 +32,7 @@ set(code "")
 set(slots "")
 set(ordinals "")
 set(argument_bytes "")
+set(results_on_fpu "")
 set(index 0)
 foreach(line IN LISTS lines)
     string(STRIP "${line}" line)
@@ -43,21 +49,33 @@ foreach(line IN LISTS lines)
     set(slot "_HostEntrySlots+${index}*4")
     set(names "")
     set(bytes_removed -1)
-    if(nfields EQUAL 3)
+    set(result_on_fpu 0)
+    if(nfields EQUAL 3 OR nfields EQUAL 4)
         list(GET fields 1 name)
         list(GET fields 2 bytes)
         if(bytes STREQUAL "cdecl")
             set(symbol "_${name}")
             set(bytes_removed 0)
         elseif(bytes MATCHES "^[0-9]+$")
+            math(EXPR misaligned "${bytes} % 4")
+            if(misaligned)
+                message(FATAL_ERROR "${ENTRIES}: argument bytes not a multiple of 4: '${line}'")
+            endif()
             set(symbol "_${name}@${bytes}")
             set(bytes_removed ${bytes})
         else()
             message(FATAL_ERROR "${ENTRIES}: bad argument bytes: '${line}'")
         endif()
+        if(nfields EQUAL 4)
+            list(GET fields 3 result)
+            if(NOT result STREQUAL "double")
+                message(FATAL_ERROR "${ENTRIES}: expected 'double' after the argument bytes: '${line}'")
+            endif()
+            set(result_on_fpu 1)
+        endif()
         string(APPEND names "\t.globl\t\"${symbol}\"\n\"${symbol}\":\n")
     elseif(NOT nfields EQUAL 1)
-        message(FATAL_ERROR "${ENTRIES}: expected 'ordinal' or 'ordinal name bytes': '${line}'")
+        message(FATAL_ERROR "${ENTRIES}: expected 'ordinal' or 'ordinal name bytes [double]': '${line}'")
     endif()
     string(APPEND code
         "${names}"
@@ -77,6 +95,7 @@ foreach(line IN LISTS lines)
     string(APPEND slots "\t.long\t${entry}_resolve\n")
     string(APPEND ordinals "\t.long\t${ordinal}\n")
     string(APPEND argument_bytes "\t.long\t${bytes_removed}\n")
+    string(APPEND results_on_fpu "\t.byte\t${result_on_fpu}\n")
     math(EXPR index "${index} + 1")
 endforeach()
 
@@ -102,6 +121,10 @@ file(WRITE "${OUTPUT}.tmp"
 "\t.globl\t_HostBindingArgumentBytes\n"
 "_HostBindingArgumentBytes:\n"
 "${argument_bytes}"
+"\t.globl\t_HostBindingResultOnFpu\n"
+"_HostBindingResultOnFpu:\n"
+"${results_on_fpu}"
+"\t.p2align 2\n"
 "\t.globl\t_HostBindingEntryCount\n"
 "_HostBindingEntryCount:\n"
 "\t.long\t${index}\n")
