@@ -1,4 +1,79 @@
-// OVERVIEW
+// The stand-in host: how to drive it from a test.
+//
+// VELTRA.dll takes the host's place. It exports the host's entry points by
+// ordinal only (standin/veltra_exports.txt), with the host's conventions, and
+// this control API by name. It owns tables 45, 49 and 62, their records, a
+// stock item store, the header array, the render slot, a settings file, and a
+// log of everything the plug-in asked of it. All texts are Mazovia bytes.
+//
+// Building against it: link the CMake target `veltra` (its import library) and
+// call standin_beside(<test target>) so that VELTRA.dll stands next to the
+// program. A host that lacks some entry points is built with
+// add_standin_veltra(<target> <folder> WITHOUT <ordinal>...) into a folder of
+// its own; put the test program in that folder too.
+//
+// A test in a few lines (each GoogleTest case runs in its own process, so the
+// host starts fresh; StandinReset puts it back within one):
+//
+//     HMODULE plugin = LoadLibraryA(PLUGIN_PATH);   // after VELTRA.dll is loaded
+//     auto entry = reinterpret_cast<int32_t(__stdcall *)(void *, char *)>(
+//         GetProcAddress(plugin, MAKEINTRESOURCEA(30001)));
+//     StandinSetSalesTableVersion(297);              // configure first
+//     char title[64];
+//     entry(reinterpret_cast<void *>(&StandinHostQuery), title);
+//     EXPECT_EQ(StandinCalls()[0], "HostQuery(1,1)");
+//     StandinDialog dialog; StandinGetDialog(0, &dialog);   // what it showed
+//     StandinAddItem(1, 101, "Woda", "6");
+//     StandinLine lines[] = {{1, 101, 12000, nullptr}};
+//     std::string printout = StandinPrint({"Faktura", lines, 1, "uwagi", 3, 2009});
+//     EXPECT_EQ(StandinFaults(), std::vector<std::string>{});
+//     entry(nullptr, nullptr);                       // detach before FreeLibrary
+//
+// The call log: one entry per call, in order, arguments in decimal, styles
+// and box types in hex, doubles in their shortest exact form, texts as bytes:
+//   OpenTable(45)  ReadRecord(62,255)  EditRecord(-1,62)  ItemKeyLow  ItemKeyHigh
+//   LoadItem(-1,0)  HostAlloc(24)  HostFree(24) / HostFree(null) / HostFree(unknown)
+//   HostMessage(<caption>,0x1)  HostStopMessage(<caption>,0x1)  HostNotice
+//   ShowInfoDialog(1194,0)  ProfileValue(1,Opak.zb.,Pytaj)  DateCode(Jan 22 2009)
+//   DateCode(null)  StyleCode(9,10)  ColumnHeaders  ColumnRenderSlot  QuantityFormat
+//   IsUsable(6,1)  RoundValue(2000,1)  CopyBounded(40)  ConvertText(1,3)
+//   HostExceptionTranslator(0xc0000005)  HostQuery(1,1)  HostQuery(2,MessageBoxA)
+//   MessageBoxA(<caption>,0x2012)  TableEvent(2009) (the table's own callback)
+// Message texts are not in the log but in the dialog records.
+//
+// How the host behaves where the contract leaves it open:
+// - Table 62 is a stored record: ReadRecord(t, 255) and EditRecord(-1, t) copy
+//   it into the buffer, EditRecord(1, t) stores the buffer. Changes outside
+//   the bracket are lost and reported as faults. StandinAuxText reads the
+//   stored field. ReadRecord(49, 255) loads the item the key cells select.
+// - LoadItem(-1, 0) loads the item keyed (ItemKeyHigh, ItemKeyLow) and returns
+//   1; an unknown key returns 0 and leaves table 49's buffer as it was.
+// - HostAlloc's blocks come filled with 0xCD; HostFree fills them with 0xDD.
+// - ProfileValue: 16-bit status 0 = done, 1 no such setting, 2 unreadable,
+//   3 failing by switch, 4 bad arguments, 5 cannot write; noise above bit 15.
+// - IsUsable(v, 1): finite and non-zero. RoundValue(v, 1): half away from zero
+//   to a whole number. ConvertText(d, s, 1, 3): Mazovia to code page 1250.
+// - Dialogs answer from StandinQueueAnswer, else 1 (MessageBoxA: the first
+//   button of its type, Cancel for retry boxes; ShowInfoDialog: the flag
+//   stays). The answer of ShowInfoDialog is the value it writes to the flag.
+// - HostQuery(1, 1) answers the flags; (2, name) the function set with
+//   StandinSetSystemFunction, by default StandinMessageBox for "MessageBoxA"
+//   and null for every other name; other requests answer 0 and are faults.
+//
+// Printing (StandinPrintDocument): the host raises the begin event (2009, or
+// 2010) with (event, StandinEventArg2, &lineCount, lines, StandinEventArg5,
+// column, StandinEventArg7..9, StandinEventArg10, StandinEventArg11) through
+// whatever stands at +0x68 of table 45, then prints the lines. A line's
+// quantity cell comes from the render slot's callback (request 4, the line's
+// quantity field, a 1,024-byte buffer filled with 0xCC, StandinRenderArg4)
+// when the slot is set and the column's columnCode is 10; otherwise the host
+// writes the quantity with quantityDecimals decimals and a decimal comma. The
+// quantity header is the header array's entry at the column's headerIndex,
+// the footer "Uwagi: " and the stored uwagi1_40x1. Then it raises 2013 with
+// the same arguments except null for the line count and the lines. Every
+// record lives only during the print; afterwards the host checks its own bytes
+// and records a fault for anything that changed outside the fields the
+// plug-in may write.
 #pragma once
 
 #include <stdint.h>
@@ -174,15 +249,15 @@ void __cdecl StandinSetDialogObserver(StandinDialogObserver observer);
 
 // ---- What happened -------------------------------------------------------------------
 
-// The ordered call log, one entry per call of the plug-in into the host, for
-// example "OpenTable(45)", "ProfileValue(1,Opak.zb.,Pytaj)", "HostMessage(<caption>,0x1)".
+// Number of entries in the call log (formats in the overview above).
 int32_t __cdecl StandinCallCount(void);
 // Entry index of the call log; null when out of range.
 const char *__cdecl StandinCall(int32_t index);
+// Number of dialogs shown so far.
 int32_t __cdecl StandinDialogCount(void);
 // Copies dialog index; returns 0 when out of range.
 int32_t __cdecl StandinGetDialog(int32_t index, StandinDialog *dialog);
-// Calls of the tables' own event callback.
+// Number of calls of the tables' own event callback.
 int32_t __cdecl StandinEventCount(void);
 // Copies event index; returns 0 when out of range.
 int32_t __cdecl StandinGetEvent(int32_t index, StandinEvent *event);
@@ -190,6 +265,7 @@ int32_t __cdecl StandinGetEvent(int32_t index, StandinEvent *event);
 // HostFree, an edit without its bracket, a callback that removed the wrong
 // number of argument bytes, ...). An empty list is the normal case.
 int32_t __cdecl StandinFaultCount(void);
+// Fault index as a sentence; null when out of range.
 const char *__cdecl StandinFault(int32_t index);
 // Blocks from HostAlloc not yet given back.
 int32_t __cdecl StandinLiveBlocks(void);
@@ -206,7 +282,8 @@ void __cdecl StandinPrintResults(int32_t *beginResult, int32_t *endResult);
 
 // Prints the document through whatever callback stands at +0x68 of table 45.
 // Returns the printout's length (StandinLastPrintout holds it), or -1 for a
-// malformed document (nothing is printed then).
+// malformed document (a negative line count, or a line without its own name
+// whose item is not in the store); nothing is printed then.
 int32_t __cdecl StandinPrintDocument(const StandinDocument *document);
 // The last printout: Mazovia, '\n' line ends, zero-terminated; valid until the
 // next print or StandinReset.
