@@ -1,9 +1,8 @@
 // The system's own operations for the compatibility redirection.
 //
-// This file must not include any C++ library header: those force the
-// runtime's own printf, which converts through the very system functions the
-// hook may be binding at that moment. The system C library's formatter has
-// no such dependency.
+// Formatting uses the system C library's _vsnprintf, never the runtime's own
+// printf family, which converts characters through the very system functions
+// that the hook may be binding at that moment.
 #include "frame/compat_platform.h"
 
 #include <stdarg.h>
