@@ -7,6 +7,7 @@
 #include "frame/frame.h"
 #include "frame/host_binding.h"
 #include "standin/standin_control.h"
+#include "tests/binding/report_texts.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -135,32 +136,3 @@ protected:
 private:
     HINSTANCE__ *savedHostModule_ = nullptr;
 };
-
-// The executable's file name as GetModuleFileNameA gives it.
-inline std::string ExecutableFileName() {
-    char name[MAX_PATH + 1] = {};
-    GetModuleFileNameA(nullptr, name, sizeof name - 1);
-    return name;
-}
-
-inline constexpr char HostDialogCaption[] = "Powa\xa7ny b\x92\x86" "d wtyczki"; // Mazovia, as stored
-inline constexpr int32_t GoOnStyle = 0x700c0;
-
-// The report's text with its arguments, spaces in place of the highlight
-// marks, in code page 1250 as the stand-in's ConvertText(.., 1, 3) makes it.
-inline std::string ConvertedReportText(const std::string &module, const std::string &entry) {
-    return "W module  " + module + " \nbrak wpisu  " + entry +
-           " \nWywo\xb3" "ano z wtyczki  Opakowania zbiorcze na wydruku faktury .\n\n"
-           "B\xb3\xb9" "d ten mo\xbf" "na zignorowa\xe6 lecz dalsza praca\n"
-           "programu w tych warunkach mo\xbf" "e by\xe6 niebezpieczna.\n\n"
-           "Konieczna jest aktualizacja programu!";
-}
-
-// The same text left in the host's character set (Mazovia).
-inline std::string UnconvertedReportText(const std::string &module, const std::string &entry) {
-    return "W module  " + module + " \nbrak wpisu  " + entry +
-           " \nWywo\x92" "ano z wtyczki  Opakowania zbiorcze na wydruku faktury .\n\n"
-           "B\x92\x86" "d ten mo\xa7" "na zignorowa\x8d lecz dalsza praca\n"
-           "programu w tych warunkach mo\xa7" "e by\x8d niebezpieczna.\n\n"
-           "Konieczna jest aktualizacja programu!";
-}

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr char SystemBoxCaption[] = "POWA\xaf" "NY B\xa3\xa5" "D WTYCZKI"; // code page 1250
-constexpr uint32_t SystemBoxStyle = 0x2012; // Abort, Retry, Ignore; error icon; task-modal
-
 TEST_F(BindingTest, MissingHostMessageIsReportedInTheSystemBoxUntilTheAnswerIsNoRetry) {
     Script.systemBoxAnswers = {IDRETRY, IDRETRY, IDIGNORE};
 
