@@ -1,8 +1,10 @@
 // Every event of the sales-document table reaches the table's own callback,
 // handled or not, and the hook answers with that callback's result.
-#include "tests/support/plugin_under_test.h"
+#include "tests/print/hand_print.h"
 
 namespace {
+
+using hand_print::PluginCalls;
 
 class EventHook : public ::testing::Test {
 protected:
@@ -39,7 +41,7 @@ TEST_F(EventHook, UnhandledEventsPassThroughUnchanged) {
         StandinEvent got;
         StandinGetEvent(0, &got);
         ExpectPassedOn(got, sent);
-        EXPECT_TRUE(StandinCalls().empty());
+        EXPECT_TRUE(PluginCalls().empty()) << PluginCalls().front();
     }
 }
 
@@ -82,7 +84,7 @@ TEST_F(EventHook, EndOfPrintingWithNothingTakenOverReadsNothing) {
     int32_t removed = 0;
     EXPECT_EQ(StandinCallStdcall(SalesTableCallbackSlot(), sent, 11, &removed), 0x1234ABCD);
     EXPECT_EQ(StandinEventCount(), 1);
-    EXPECT_FALSE(Called("OpenTable"));
+    EXPECT_TRUE(PluginCalls().empty()) << PluginCalls().front();
 }
 
 } // namespace
