@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything, and runs the print benchmark
+# under Wine: documents of 100, 1,000 and 10,000 lines printed through the
+# plug-in in the stand-in host. It reports figures; it passes or fails nothing.
+set -euo pipefail
+source "$(dirname "$0")/common.sh"
+
+"$top/scripts/setup.sh"
+build_project
+ensure_wine_prefix
+start_wineserver
+trap stop_wineserver EXIT
+cd "$build/bench"
+wine ./print_benchmark.exe </dev/null
