@@ -79,7 +79,9 @@ struct Document {
         for (int32_t i = 0; i < count; ++i) {
             DocLine &line = lines[static_cast<size_t>(i)];
             std::memset(&line, 0, sizeof line);
-            line.quantity = 1000 + 7 * i;
+            // The same hundred quantities in every document: only the lookup
+            // differs between the sizes.
+            line.quantity = 1000 + 7 * (i % 100);
             line.itemKeyHigh = 1;
             line.itemKeyLow = static_cast<int16_t>(oneItem ? 0 : i);
             pointers.push_back(&line);

@@ -141,7 +141,8 @@ private:
 };
 
 // The plug-in registered (without its first-run notice) in a fresh stand-in,
-// with empty logs; every test ends with the host having noticed no fault.
+// with empty logs. Every test ends its printouts, after which the host has
+// noticed no fault and holds no block of the plug-in's.
 class PrintTest : public ::testing::Test {
 protected:
     PluginUnderTest plugin;
@@ -153,6 +154,7 @@ protected:
     void TearDown() override {
         for (const std::string &fault : StandinFaults())
             ADD_FAILURE() << "the host noticed: " << fault;
+        EXPECT_EQ(StandinLiveBlocks(), 0);
     }
 };
 
