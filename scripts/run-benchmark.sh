@@ -5,10 +5,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-"$top/scripts/setup.sh"
-build_project
-ensure_wine_prefix
-start_wineserver
-trap stop_wineserver EXIT
+prepare_and_start_wine
 cd "$build/bench"
 wine ./print_benchmark.exe </dev/null
