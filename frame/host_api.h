@@ -78,7 +78,7 @@ enum : int32_t {
 extern "C" {
 
 // Imported statically by ordinal 30005; the runtime's translator type.
-void __cdecl HostExceptionTranslator(unsigned int code, _EXCEPTION_POINTERS *exception);
+__declspec(dllimport) void __cdecl HostExceptionTranslator(unsigned int code, _EXCEPTION_POINTERS *exception);
 
 HostTable *__stdcall OpenTable(int32_t tableNumber);                          // 52256
 int32_t __stdcall ReadRecord(HostTable *table, int32_t mode);                 // 52465

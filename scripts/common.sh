@@ -29,9 +29,10 @@ ensure_wine_prefix() {
 
 # A persistent server makes each Wine process start in milliseconds. The server
 # and the first process after it keep whatever their output is attached to
-# open for as long as they live, so neither may ever see a pipe.
+# open for as long as they live, so neither may ever see a pipe. A server that
+# already runs in the prefix (exit status 2) serves as well.
 start_wineserver() {
-    wineserver -p </dev/null >/dev/null 2>&1
+    wineserver -p </dev/null >/dev/null 2>&1 || [ $? -eq 2 ]
     wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 }
 

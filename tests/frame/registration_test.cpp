@@ -49,7 +49,7 @@ TEST_F(Registration, HostFlagWithoutBitZeroRefusesBeforeAskingAnythingElse) {
     EXPECT_EQ(plugin.Register(), -1);
     const auto dialogs = Dialogs();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].kind, StandinHostNotice);
+    EXPECT_EQ(dialogs[0].kind, StandinDialogHostNotice);
     EXPECT_EQ(std::string(dialogs[0].text), HostTooOld);
     EXPECT_FALSE(Called("DateCode"));
     EXPECT_FALSE(Called("OpenTable"));
@@ -109,11 +109,11 @@ TEST(RegistrationCases, AnotherTableVersionStopsWithTheFormattedMessage) {
         EXPECT_EQ(fresh.Register(), -1);
         const auto dialogs = Dialogs();
         ASSERT_EQ(dialogs.size(), 2u);
-        EXPECT_EQ(dialogs[0].kind, StandinHostStopMessage);
+        EXPECT_EQ(dialogs[0].kind, StandinDialogHostStopMessage);
         EXPECT_EQ(std::string(dialogs[0].caption), "STOP!");
         EXPECT_EQ(std::string(dialogs[0].text), MismatchText(c.shown));
         EXPECT_EQ(dialogs[0].style, 1);
-        EXPECT_EQ(dialogs[1].kind, StandinHostNotice);
+        EXPECT_EQ(dialogs[1].kind, StandinDialogHostNotice);
         EXPECT_EQ(std::string(dialogs[1].text), PluginTooOld);
         EXPECT_EQ(SalesTableCallbackSlot(), StandinOwnEventCallback());
     }
@@ -124,7 +124,7 @@ TEST_F(Registration, MissingSalesTableRefusesWithoutTouchingAnything) {
     EXPECT_EQ(plugin.Register(), -1);
     const auto dialogs = Dialogs();
     ASSERT_EQ(dialogs.size(), 1u);
-    EXPECT_EQ(dialogs[0].kind, StandinHostNotice);
+    EXPECT_EQ(dialogs[0].kind, StandinDialogHostNotice);
     EXPECT_EQ(std::string(dialogs[0].text), PluginTooOld);
     EXPECT_EQ(SalesTableCallbackSlot(), StandinOwnEventCallback());
 }

@@ -37,11 +37,11 @@ const std::vector<std::string> ShownInOrder = {"ProfileValue(1", "ShowInfoDialog
 void ExpectNoticeShown(const char *storedAfter) {
     const auto dialogs = Dialogs();
     ASSERT_EQ(dialogs.size(), 2u);
-    EXPECT_EQ(dialogs[0].kind, StandinShowInfoDialog);
+    EXPECT_EQ(dialogs[0].kind, StandinDialogShowInfo);
     EXPECT_EQ(dialogs[0].style, 1194);
     EXPECT_EQ(dialogs[0].flag, 0) << "the dialog gets the flag as 0";
     EXPECT_EQ(std::string(dialogs[0].text), DialogText);
-    EXPECT_EQ(dialogs[1].kind, StandinHostMessage);
+    EXPECT_EQ(dialogs[1].kind, StandinDialogHostMessage);
     EXPECT_EQ(std::string(dialogs[1].caption), "uwaga");
     EXPECT_EQ(std::string(dialogs[1].text), Explanation);
     EXPECT_EQ(dialogs[1].style, 1);
@@ -91,7 +91,7 @@ TEST(InstallNotice, DialogAnswerIsStoredAndSuppressesTheNextStartUp) {
     for (int32_t answer : {1, -1, 7}) {
         SCOPED_TRACE(answer);
         PluginUnderTest plugin;
-        StandinQueueAnswer(StandinShowInfoDialog, answer);
+        StandinQueueAnswer(StandinDialogShowInfo, answer);
         EXPECT_EQ(plugin.Register(), 0);
         ExpectNoticeShown(std::to_string(answer).c_str());
         StandinClearLogs();
@@ -102,7 +102,7 @@ TEST(InstallNotice, DialogAnswerIsStoredAndSuppressesTheNextStartUp) {
 
 TEST(InstallNotice, FailedWriteGoesUnnoticedAndTheNoticeComesAgain) {
     PluginUnderTest plugin;
-    StandinQueueAnswer(StandinShowInfoDialog, 1);
+    StandinQueueAnswer(StandinDialogShowInfo, 1);
     StandinSetProfileFailures(0, 1);
     EXPECT_EQ(plugin.Register(), 0);
     ExpectNoticeShown("<none>");

@@ -39,7 +39,8 @@ TEST_F(EventHook, UnhandledEventsPassThroughUnchanged) {
         StandinEvent got;
         StandinGetEvent(0, &got);
         ExpectPassedOn(got, sent);
-        EXPECT_TRUE(StandinCalls().empty());
+        for (const std::string &call : StandinCalls())
+            EXPECT_EQ(call.rfind("TableEvent(", 0), 0u) << "the plug-in asked the host: " << call;
     }
 }
 
@@ -82,7 +83,8 @@ TEST_F(EventHook, EndOfPrintingWithNothingTakenOverReadsNothing) {
     int32_t removed = 0;
     EXPECT_EQ(StandinCallStdcall(SalesTableCallbackSlot(), sent, 11, &removed), 0x1234ABCD);
     EXPECT_EQ(StandinEventCount(), 1);
-    EXPECT_FALSE(Called("OpenTable"));
+    for (const std::string &call : StandinCalls())
+        EXPECT_EQ(call.rfind("TableEvent(", 0), 0u) << "the plug-in asked the host: " << call;
 }
 
 } // namespace

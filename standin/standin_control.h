@@ -1,0 +1,330 @@
+// The stand-in host: how to drive it from a test.
+//
+// VELTRA.dll takes the host's place. It exports the host's entry points by
+// ordinal only (standin/veltra_exports.txt), with the host's conventions, and
+// this control API by name. It owns tables 45, 49 and 62, their records, a
+// stock item store, the header array, the render slot, a settings file, and a
+// log of everything the plug-in asked of it. All texts are Mazovia bytes.
+//
+// Building against it: link the CMake target `veltra` (its import library) and
+// call standin_beside(<test target>) so that VELTRA.dll stands next to the
+// program. A host that lacks some entry points is built with
+// add_standin_veltra(<target> <folder> WITHOUT <ordinal>...) into a folder of
+// its own; put the test program in that folder too.
+//
+// A test in a few lines (each GoogleTest case runs in its own process, so the
+// host starts fresh; StandinReset puts it back within one):
+//
+//     HMODULE plugin = LoadLibraryA(PLUGIN_PATH);   // after VELTRA.dll is loaded
+//     auto entry = reinterpret_cast<int32_t(__stdcall *)(void *, char *)>(
+//         GetProcAddress(plugin, MAKEINTRESOURCEA(30001)));
+//     StandinSetSalesTableVersion(297);              // configure first
+//     char title[64];
+//     entry(reinterpret_cast<void *>(&StandinHostQuery), title);
+//     EXPECT_EQ(StandinCalls()[0], "HostQuery(1,1)");
+//     StandinDialog dialog; StandinGetDialog(0, &dialog);   // what it showed
+//     StandinAddItem(1, 101, "Woda", "6");
+//     StandinLine lines[] = {{1, 101, 12000, nullptr}};
+//     std::string printout = StandinPrint({"Faktura", lines, 1, "uwagi", 3, 2009});
+//     EXPECT_EQ(StandinFaults(), std::vector<std::string>{});
+//     entry(nullptr, nullptr);                       // detach before FreeLibrary
+//
+// The call log: one entry per call, in order, arguments in decimal, styles
+// and box types in hex, doubles in their shortest exact form, texts as bytes:
+//   OpenTable(45)  ReadRecord(62,255)  EditRecord(-1,62)  ItemKeyLow  ItemKeyHigh
+//   LoadItem(-1,0)  HostAlloc(24)  HostFree(24) / HostFree(null) / HostFree(unknown)
+//   HostMessage(<caption>,0x1)  HostStopMessage(<caption>,0x1)  HostNotice
+//   ShowInfoDialog(1194,0)  ProfileValue(1,Opak.zb.,Pytaj)  DateCode(Jan 22 2009)
+//   DateCode(null)  StyleCode(9,10)  ColumnHeaders  ColumnRenderSlot  QuantityFormat
+//   IsUsable(6,1)  RoundValue(2000,1)  CopyBounded(40)  ConvertText(1,3)
+//   HostExceptionTranslator(0xc0000005)  HostQuery(1,1)  HostQuery(2,MessageBoxA)
+//   MessageBoxA(<caption>,0x2012)  TableEvent(2009) (the table's own callback)
+// Message texts are not in the log but in the dialog records.
+//
+// How the host behaves where the contract leaves it open:
+// - Table 62 is a stored record: ReadRecord(t, 255) and EditRecord(-1, t) copy
+//   it into the buffer, EditRecord(1, t) stores the buffer. Changes outside
+//   the bracket are lost and reported as faults. StandinAuxText reads the
+//   stored field. ReadRecord(49, 255) loads the item the key cells select.
+// - LoadItem(-1, 0) loads the item keyed (ItemKeyHigh, ItemKeyLow) and returns
+//   1; an unknown key returns 0 and leaves table 49's buffer as it was.
+// - HostAlloc's blocks come filled with 0xCD; HostFree fills them with 0xDD.
+// - ProfileValue: 16-bit status 0 = done, 1 no such setting, 2 unreadable,
+//   3 failing by switch, 4 bad arguments, 5 cannot write; noise above bit 15.
+// - IsUsable(v, 1): finite and non-zero. RoundValue(v, 1): half away from zero
+//   to a whole number. ConvertText(d, s, 1, 3): Mazovia to code page 1250.
+// - Dialogs answer from StandinQueueAnswer, else 1 (MessageBoxA: the first
+//   button of its type, Cancel for retry boxes; ShowInfoDialog: the flag
+//   stays). The answer of ShowInfoDialog is the value it writes to the flag.
+// - HostQuery(1, 1) answers the flags; (2, name) the function set with
+//   StandinSetSystemFunction, by default StandinMessageBox for "MessageBoxA"
+//   and null for every other name; other requests answer 0 and are faults.
+//
+// Printing (StandinPrintDocument): the host raises the begin event (2009, or
+// 2010) with (event, StandinEventArg2, &lineCount, lines, StandinEventArg5,
+// column, StandinEventArg7..9, StandinEventArg10, StandinEventArg11) through
+// whatever stands at +0x68 of table 45, then prints the lines. A line's
+// quantity cell comes from the render slot's callback (request 4, the line's
+// quantity field, a 1,024-byte buffer filled with 0xCC, StandinRenderArg4)
+// when the slot is set and the column's columnCode is 10; otherwise the host
+// writes the quantity with quantityDecimals decimals and a decimal comma. The
+// quantity header is the header array's entry at the column's headerIndex,
+// the footer "Uwagi: " and the stored uwagi1_40x1. Then it raises 2013 with
+// the same arguments except null for the line count and the lines. Every
+// record lives only during the print; afterwards the host checks its own bytes
+// and records a fault for anything that changed outside the fields the
+// plug-in may write.
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// ---- Fixed values the stand-in uses ----------------------------------------
+
+enum {
+    StandinSalesTable = 45,
+    StandinStockItemTable = 49,
+    StandinAuxiliaryTable = 62,
+    StandinDefaultSalesTableVersion = 298,
+    StandinDefaultHostFlags = 1,
+    StandinQuantityHeaderIndex = 5,     // headerIndex of the printout's quantity column
+    StandinDefaultItemKeyHigh = 77,     // the host's current item before anyone selects one
+    StandinDefaultItemKeyLow = 31099,
+};
+
+// What StyleCode returns: only its low byte (0xE7) is a style; the rest is noise.
+#define StandinStyleCodeResult ((int32_t)0x5A3C11E7)
+// What the table's own event callback returns until StandinSetEventResult.
+#define StandinDefaultEventResult ((int32_t)0x7357E001)
+// The host's build date until StandinSetBuildDate / StandinSetBuildDateCode.
+#define StandinDefaultBuildDate "Sep 14 2012"
+
+// The print events' arguments that carry nothing for the plug-in. 2 and 10 are
+// 16-bit values (1 and 2) with noise in their cells' upper halves.
+#define StandinEventArg2 0xBEEF0001u
+#define StandinEventArg5 0x55550005u
+#define StandinEventArg7 0x55550007u
+#define StandinEventArg8 0x55550008u
+#define StandinEventArg9 0x55550009u
+#define StandinEventArg10 0xCAFE0002u
+#define StandinEventArg11 0x5555000Bu
+// The render callback's fourth argument.
+#define StandinRenderArg4 0x5555000Du
+
+// The column's settings before any plug-in touches them.
+enum {
+    StandinColumnCode = 3,
+    StandinColumnFormatFlags = 0x0102,
+    StandinColumnStyleCode = 0x21,
+    StandinColumnAttributeCode = 0x04,
+};
+
+// ---- Records ------------------------------------------------------------------
+
+enum StandinDialogKind {
+    StandinDialogHostMessage = 1,     // 52028
+    StandinDialogHostStopMessage = 2, // 52029, the text as the host formatted it
+    StandinDialogHostNotice = 3,      // 52030
+    StandinDialogShowInfo = 4,        // 52023; the answer is the flag value it writes
+    StandinDialogMessageBox = 5,      // the MessageBoxA that HostQuery(2, "MessageBoxA") hands out
+};
+
+// One dialog as the plug-in asked for it. The texts are the exact bytes
+// (Mazovia, except MessageBoxA's, which are in code page 1250 after the
+// plug-in's conversion) and stay valid until StandinReset or StandinClearLogs.
+typedef struct StandinDialog {
+    int32_t kind;        // StandinDialogKind
+    const char *caption; // "" for HostNotice and ShowInfoDialog
+    const char *text;
+    int32_t style;       // style (HostMessage, HostStopMessage), type (MessageBoxA), dialog number (ShowInfoDialog)
+    int32_t flag;        // ShowInfoDialog: the flag value it found; else 0
+    int32_t answer;      // what the dialog returned (ShowInfoDialog: the value it wrote into the flag)
+    int32_t scripted;    // 1 when the answer came from StandinQueueAnswer
+} StandinDialog;
+
+// Called as each dialog opens, after its answer is chosen; may change
+// dialog->answer. The host executable shows dialogs and prompts through it.
+typedef void(__cdecl *StandinDialogObserver)(StandinDialog *dialog);
+
+// One call of the table's own event callback, all eleven arguments as received.
+typedef struct StandinEvent {
+    uint32_t arguments[11];
+} StandinEvent;
+
+// The printout's quantity column at one moment of a print.
+typedef struct StandinColumn {
+    int16_t columnCode;
+    int16_t formatFlags;
+    uint8_t styleCode;
+    uint8_t attributeCode;
+    const char *headerEntry; // the header array's entry at the column's headerIndex, as it stood
+    const char *header;      // a copy of its text made at that moment ("" for a null entry)
+} StandinColumn;
+
+// A document to print. Texts in Mazovia.
+typedef struct StandinLine {
+    int16_t itemKeyHigh; // 0: no stock item
+    int16_t itemKeyLow;
+    int32_t quantity;    // thousandths of a base unit
+    const char *name;    // the line's own name; null takes the stock item's name
+} StandinLine;
+
+typedef struct StandinDocument {
+    const char *title;
+    const StandinLine *lines;
+    int32_t lineCount;
+    const char *auxText;      // uwagi1_40x1 before printing; null keeps the field's current text
+    int16_t quantityDecimals; // what QuantityFormat() says
+    int32_t beginEvent;       // 2009 or 2010; 0 means 2009
+} StandinDocument;
+
+// ---- State ----------------------------------------------------------------------
+
+// Puts the whole host back as it is at load: tables, records, items, switches,
+// scripts, logs, settings path. Leaves the settings file alone.
+void __cdecl StandinReset(void);
+// Empties the call log, dialogs, events and faults; the host's state stays.
+void __cdecl StandinClearLogs(void);
+
+// ---- Host configuration --------------------------------------------------------
+
+// HostQuery(1, 1) answers these flags (default 1).
+void __cdecl StandinSetHostFlags(intptr_t flags);
+// DateCode(null) answers the code of this "Mmm dd yyyy" date.
+void __cdecl StandinSetBuildDate(const char *date);
+// DateCode(null) answers this raw code (for example one with the top bit set).
+void __cdecl StandinSetBuildDateCode(uint32_t code);
+// Table 45's structure version at +6 (default 298).
+void __cdecl StandinSetSalesTableVersion(int16_t version);
+// Non-zero makes OpenTable(table) answer null (45, 49 or 62).
+void __cdecl StandinSetTableMissing(int32_t table, int32_t missing);
+// The host's table object for 45, 49 or 62 (also while "missing"); null otherwise.
+void *__cdecl StandinTableObject(int32_t table);
+// The address of the tables' own event callback (what +0x68 holds at load).
+void *__cdecl StandinOwnEventCallback(void);
+// What the tables' own event callback returns from now on.
+void __cdecl StandinSetEventResult(int32_t result);
+// HostQuery(2, name) answers function for that name (null included) from now on.
+void __cdecl StandinSetSystemFunction(const char *name, void *function);
+// HostAlloc: 0 normal (a 0-byte request gets a real block), 1 every request
+// fails, 2 only 0-byte requests fail.
+void __cdecl StandinSetAllocMode(int32_t mode);
+// Non-zero readFails: ProfileValue reads fail, leaving garbage (0xDEADBEEF
+// through the format) in the caller's cell. Non-zero writeFails: writes fail
+// and store nothing.
+void __cdecl StandinSetProfileFailures(int32_t readFails, int32_t writeFails);
+// The settings file that ProfileValue uses (default "veltra.ini" in the
+// current folder); the path is made absolute at once.
+void __cdecl StandinSetSettingsFile(const char *path);
+// The settings file's absolute path.
+const char *__cdecl StandinSettingsFile(void);
+// Deletes the settings file.
+void __cdecl StandinResetSettings(void);
+// Reads a stored setting's text into value; returns 1 when it exists, else 0.
+int32_t __cdecl StandinReadSetting(const char *section, const char *key, char *value, int32_t size);
+// Stores a setting's text as the host would.
+void __cdecl StandinWriteSetting(const char *section, const char *key, const char *value);
+// Adds (or replaces) the stock item with this key; texts in Mazovia.
+void __cdecl StandinAddItem(int16_t keyHigh, int16_t keyLow, const char *name, const char *tillShortName);
+// Sets the cells behind ItemKeyHigh() and ItemKeyLow().
+void __cdecl StandinSetCurrentItemKey(int16_t keyHigh, int16_t keyLow);
+// Reads the cells behind ItemKeyHigh() and ItemKeyLow().
+void __cdecl StandinCurrentItemKey(int16_t *keyHigh, int16_t *keyLow);
+// Stores text into the stored auxiliary record's uwagi1_40x1 (cut to 40 characters).
+void __cdecl StandinSetAuxText(const char *text);
+// The stored auxiliary record's uwagi1_40x1, as a print template reads it.
+const char *__cdecl StandinAuxText(void);
+
+// ---- Dialog script ----------------------------------------------------------------
+
+// Queues the answer for the next dialog of this kind. Without one, a dialog
+// answers 1 (MessageBoxA: its type's first button; ShowInfoDialog: leaves the
+// flag as it was).
+void __cdecl StandinQueueAnswer(int32_t kind, int32_t answer);
+// Installs the observer (null removes it).
+void __cdecl StandinSetDialogObserver(StandinDialogObserver observer);
+
+// ---- What happened -------------------------------------------------------------------
+
+// Number of entries in the call log (formats in the overview above).
+int32_t __cdecl StandinCallCount(void);
+// Entry index of the call log; null when out of range.
+const char *__cdecl StandinCall(int32_t index);
+// Number of dialogs shown so far.
+int32_t __cdecl StandinDialogCount(void);
+// Copies dialog index; returns 0 when out of range.
+int32_t __cdecl StandinGetDialog(int32_t index, StandinDialog *dialog);
+// Number of calls of the tables' own event callback.
+int32_t __cdecl StandinEventCount(void);
+// Copies event index; returns 0 when out of range.
+int32_t __cdecl StandinGetEvent(int32_t index, StandinEvent *event);
+// Breaches of the contract that the host noticed (damaged records, a foreign
+// HostFree, an edit without its bracket, a callback that removed the wrong
+// number of argument bytes, ...). An empty list is the normal case.
+int32_t __cdecl StandinFaultCount(void);
+// Fault index as a sentence; null when out of range.
+const char *__cdecl StandinFault(int32_t index);
+// Blocks from HostAlloc not yet given back.
+int32_t __cdecl StandinLiveBlocks(void);
+// The render slot's content.
+void *__cdecl StandinRenderSlot(void);
+// The last print's quantity column just after the begin event returned.
+void __cdecl StandinColumnDuringPrint(StandinColumn *column);
+// The last print's quantity column just after event 2013 returned.
+void __cdecl StandinColumnAfterPrint(StandinColumn *column);
+// What the last print's begin event and 2013 returned to the host.
+void __cdecl StandinPrintResults(int32_t *beginResult, int32_t *endResult);
+
+// ---- Printing ----------------------------------------------------------------------------
+
+// Prints the document through whatever callback stands at +0x68 of table 45.
+// Returns the printout's length (StandinLastPrintout holds it), or -1 for a
+// malformed document (a negative line count, or a line without its own name
+// whose item is not in the store); nothing is printed then.
+int32_t __cdecl StandinPrintDocument(const StandinDocument *document);
+// The last printout: Mazovia, '\n' line ends, zero-terminated; valid until the
+// next print or StandinReset.
+const char *__cdecl StandinLastPrintout(void);
+
+// ---- Callbacks and calls -------------------------------------------------------------------
+
+// The host's query callback, for PluginEntry.
+intptr_t __stdcall StandinHostQuery(int32_t code, intptr_t argument);
+// The recording message box that HostQuery(2, "MessageBoxA") answers by default.
+int32_t __stdcall StandinMessageBox(void *owner, const char *text, const char *caption, uint32_t type);
+// Calls a __stdcall function with count 32-bit arguments and tells how many
+// argument bytes it removed (it should be 4 * count). Returns its result.
+int32_t __cdecl StandinCallStdcall(const void *function, const uint32_t *arguments, int32_t count,
+                                   int32_t *bytesRemoved);
+
+#ifdef __cplusplus
+} // extern "C"
+
+#include <string>
+#include <vector>
+
+// The call log as strings.
+inline std::vector<std::string> StandinCalls() {
+    std::vector<std::string> calls;
+    for (int32_t i = 0; i < StandinCallCount(); ++i)
+        calls.emplace_back(StandinCall(i));
+    return calls;
+}
+
+// The fault list as strings.
+inline std::vector<std::string> StandinFaults() {
+    std::vector<std::string> faults;
+    for (int32_t i = 0; i < StandinFaultCount(); ++i)
+        faults.emplace_back(StandinFault(i));
+    return faults;
+}
+
+// Prints a document and returns the printout's bytes (empty when malformed).
+inline std::string StandinPrint(const StandinDocument &document) {
+    const int32_t length = StandinPrintDocument(&document);
+    return length < 0 ? std::string() : std::string(StandinLastPrintout(), static_cast<size_t>(length));
+}
+#endif

@@ -1,0 +1,144 @@
+// The stand-in host's state, shared by the files of VELTRA.dll. One instance,
+// built at load and put back by ResetHost.
+#pragma once
+
+#include "standin/host_layout.h"
+#include "standin/standin_control.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+struct DialogRecord {
+    int32_t kind;
+    std::string caption;
+    std::string text;
+    int32_t style;
+    int32_t flag;
+    int32_t answer;
+    int32_t scripted;
+};
+
+struct StockItem {
+    std::string name;
+    std::string tillShortName;
+};
+
+// A table's edit bracket and what its buffer held when the host last filled it.
+struct TableEditState {
+    bool editOpen = false;
+    std::vector<uint8_t> lastFilled;
+};
+
+// The cells behind ItemKeyLow() and ItemKeyHigh(), each followed by a guard
+// that a write wider than 16 bits would change.
+struct ItemKeyCells {
+    int16_t low;
+    int16_t guardAfterLow;
+    int16_t high;
+    int16_t guardAfterHigh;
+};
+inline constexpr int16_t ItemKeyGuard = 0x6B6B;
+
+inline constexpr int HeaderCount = 16;
+
+struct Host {
+    // What happened.
+    std::deque<std::string> calls;
+    std::deque<DialogRecord> dialogs;
+    std::vector<StandinEvent> events;
+    std::deque<std::string> faults;
+
+    // Switches and answers.
+    intptr_t hostFlags;
+    uint32_t buildDateCode;
+    int32_t eventResult;
+    int32_t allocMode;
+    bool profileReadFails;
+    bool profileWriteFails;
+    std::string settingsPath; // empty: the default, made absolute at first use
+    std::map<int32_t, std::deque<int32_t>> answers;
+    StandinDialogObserver observer;
+    std::map<std::string, void *> systemFunctions;
+
+    // Tables and their records.
+    TableObject salesTable, itemTable, auxTable;
+    bool tableMissing[3];
+    uint8_t salesRecord[256];
+    StockItemRecord itemBuffer;
+    AuxiliaryRecord auxBuffer;
+    AuxiliaryRecord auxStored; // the record as the database holds it
+    TableEditState salesEdit, itemEdit, auxEdit;
+    std::map<std::pair<int16_t, int16_t>, StockItem> items;
+    ItemKeyCells itemKey;
+
+    // Printing.
+    const char *headers[HeaderCount];
+    RenderCallback renderSlot;
+    QuantityFormatRecord quantityFormat;
+    StandinColumn columnDuringPrint, columnAfterPrint;
+    std::string headerDuringPrint, headerAfterPrint;
+    int32_t beginResult, endResult;
+    std::string lastPrintout;
+
+    // Memory handed out by HostAlloc, with each block's size.
+    std::map<void *, uint32_t> blocks;
+};
+
+extern Host host;
+
+void ResetHost();
+void LogCall(std::string entry);
+void Fault(std::string what);
+
+// Fills bytes that are the host's own with a pattern that no plug-in value is
+// likely to match, so that reads of them give nonsense and writes show.
+void FillOwnBytes(void *object, std::size_t size, uint8_t seed);
+
+// Compares an object with the copy taken when the host last wrote it, except
+// the byte ranges [first, last) that the plug-in may write; records a fault
+// naming the object and the first damaged offset.
+void CheckUnchanged(const char *name, const void *object, const std::vector<uint8_t> &expected,
+                    std::initializer_list<std::pair<std::size_t, std::size_t>> writable = {});
+std::vector<uint8_t> Snapshot(const void *object, std::size_t size);
+
+// A readable number for the call log: the shortest form that reads back exactly.
+std::string NumberText(double value);
+std::string HexText(uint32_t value);
+
+// The dialog machinery: picks the answer (script, else defaultAnswer), records
+// the dialog, lets the observer change the answer, and returns it.
+int32_t RunDialog(int32_t kind, const char *caption, const char *text, int32_t style, int32_t flag,
+                  int32_t defaultAnswer);
+
+// The tables' own event callback: records the call and returns host.eventResult.
+int32_t __stdcall OwnTableEvent(int32_t event, uint32_t arg2, int32_t *lineCount, SalesLine **lines,
+                                uint32_t arg5, PrintColumnRecord *column, uint32_t arg7, uint32_t arg8,
+                                uint32_t arg9, uint32_t arg10, uint32_t arg11);
+
+// The table object's number (45, 49, 62), or 0 for a pointer that is none of them.
+int32_t TableNumberOf(const void *table);
+
+// The date code of "Mmm dd yyyy", or 0 when the text is not such a date.
+uint32_t DateCodeOf(const char *date);
+
+// The settings file: the absolute path in use, and one setting's text.
+std::string SettingsFilePath();
+bool LoadSetting(const std::string &section, const std::string &key, std::string &value);
+bool StoreSetting(const std::string &section, const std::string &key, const std::string &value);
+
+// Quantity thousandths as the host prints them: decimals places, rounded half
+// away from zero, decimal comma.
+std::string FormatQuantity(int32_t thousandths, int decimals);
+
+} // namespace standin
+
+// Calls function with count 32-bit arguments pushed as for __stdcall, and
+// stores how many argument bytes the callee removed.
+extern "C" int32_t __cdecl CallStdcallChecked(const void *function, const uint32_t *arguments,
+                                              int32_t count, int32_t *bytesRemoved);
