@@ -1,11 +1,8 @@
-# Checks what the installation guide promises of the built DLL's imports
-# beyond the host contract (tests/contract checks the export and the host
-# import):
+# Checks what the installation guide promises of the built DLL beyond the
+# host contract and the delay imports (tests/contract, tests/compat): at load
+# it needs nothing but system DLLs and the host's VELTRA.DLL, so no runtime DLL
+# (libstdc++, libgcc, winpthread) has to stand beside it.
 #   cmake -DDLL=opakzb.dll -DREADOBJ=llvm-readobj -P this file
-#
-# - at load it needs nothing but system DLLs and the host's VELTRA.DLL, so no
-#   runtime DLL has to stand beside it;
-# - delay-loaded are only the two pseudo-modules and USER32.
 cmake_minimum_required(VERSION 3.25)
 
 set(failures "")
@@ -19,21 +16,16 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "llvm-readobj could not read the imports of ${DLL}: ${error}")
 endif()
 
-# The modules imported at load and the delay-loaded ones.
+# The modules imported at load; DelayImport blocks are bound on first call.
 string(REPLACE "\n" ";" lines "${imports}")
 set(kind "")
 set(static_modules "")
-set(delayed_modules "")
 foreach(line IN LISTS lines)
     if(line MATCHES "^(Import|DelayImport) {")
         set(kind ${CMAKE_MATCH_1})
-    elseif(line MATCHES "^  Name: (.+)$" AND kind)
+    elseif(line MATCHES "^  Name: (.+)$" AND kind STREQUAL "Import")
         string(TOUPPER "${CMAKE_MATCH_1}" module)
-        if(kind STREQUAL "Import")
-            list(APPEND static_modules ${module})
-        else()
-            list(APPEND delayed_modules ${module})
-        endif()
+        list(APPEND static_modules ${module})
     endif()
 endforeach()
 
@@ -43,13 +35,8 @@ foreach(module IN LISTS static_modules)
         fail("imported at load from ${module}, which is not a system DLL")
     endif()
 endforeach()
-foreach(module IN LISTS delayed_modules)
-    if(NOT module MATCHES "^(TELVI|QAMOR|USER32)\\.DLL$")
-        fail("delay-loaded from ${module}")
-    endif()
-endforeach()
 
 if(failures)
     message(FATAL_ERROR "${DLL}:\n${failures}")
 endif()
-message(STATUS "${DLL}: load-time imports: ${static_modules}; delay-loaded: ${delayed_modules}")
+message(STATUS "${DLL}: load-time imports: ${static_modules}")

@@ -3,6 +3,7 @@
 // message changed in the code and not in the guide fails here. Templates are
 // cut at their arguments, highlight marks and line breaks, and each piece is
 // looked for; white space and the guide's quote marks ("> ") do not count.
+#include "frame/compat_texts.h"
 #include "frame/frame_texts.h"
 #include "notice/notice_texts.h"
 #include "print/print_texts.h"
@@ -115,6 +116,9 @@ TEST(UserGuide, QuotesEveryTextThePlugInShows) {
         {"Explanation", notice_texts::Explanation},
         {"SettingSection", notice_texts::SettingSection},
         {"SettingKey", notice_texts::SettingKey},
+        {"NotFound", compat_texts::NotFound},
+        {"NotFoundCaption", compat_texts::NotFoundCaption},
+        {"TelviModule", compat_texts::TelviModule},
     };
     for (const auto &t : texts) {
         SCOPED_TRACE(t.name);
