@@ -5,6 +5,7 @@
 #include "print/number_text.h"
 #include "print/print_texts.h"
 
+#include <cmath>
 #include <cstring>
 
 FactorTable PackageFactorTable;
@@ -22,11 +23,12 @@ int32_t Fail(const char *text) {
 
 // The total's text replaces the field's, terminator included. A total too long
 // for the field (only absurdly small factors lead there) would show a wrong
-// number if cut, so the field shows that it does not fit instead.
+// number if cut, so the field shows that it does not fit instead; so does a
+// total past the range of numbers, which no text of digits can show.
 void WriteTotal(char *field, double total) {
     char text[512];
     const size_t length = FormatFixed(text, sizeof text, total, 2);
-    if (length <= static_cast<size_t>(AuxTextLength)) {
+    if (std::isfinite(total) && length <= static_cast<size_t>(AuxTextLength)) {
         std::memcpy(field, text, length + 1);
         return;
     }

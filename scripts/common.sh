@@ -39,3 +39,13 @@ start_wineserver() {
 stop_wineserver() {
     wineserver -k </dev/null >/dev/null 2>&1 || true
 }
+
+# What every command does first: install what is missing, build, and start
+# the Wine session that lasts until the calling script ends.
+prepare_and_start_wine() {
+    "$top/scripts/setup.sh"
+    build_project
+    ensure_wine_prefix
+    start_wineserver
+    trap stop_wineserver EXIT
+}

@@ -5,11 +5,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-"$top/scripts/setup.sh"
-build_project
-ensure_wine_prefix
-start_wineserver
-trap stop_wineserver EXIT
+prepare_and_start_wine
 document=${DOCUMENT:-$top/examples/faktura.txt}
 wine "$build/standin/veltra_host.exe" --plugin "$build/opakzb.dll" \
     --settings "$build/veltra.ini" "$@" "$document"

@@ -3,9 +3,5 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-"$top/scripts/setup.sh"
-build_project
-ensure_wine_prefix
-start_wineserver
-trap stop_wineserver EXIT
+prepare_and_start_wine
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" </dev/null

@@ -1,8 +1,10 @@
 // Every event of the sales-document table reaches the table's own callback,
 // handled or not, and the hook answers with that callback's result.
-#include "tests/support/plugin_under_test.h"
+#include "tests/print/hand_print.h"
 
 namespace {
+
+using hand_print::PluginCalls;
 
 class EventHook : public ::testing::Test {
 protected:
@@ -39,8 +41,7 @@ TEST_F(EventHook, UnhandledEventsPassThroughUnchanged) {
         StandinEvent got;
         StandinGetEvent(0, &got);
         ExpectPassedOn(got, sent);
-        for (const std::string &call : StandinCalls())
-            EXPECT_EQ(call.rfind("TableEvent(", 0), 0u) << "the plug-in asked the host: " << call;
+        EXPECT_TRUE(PluginCalls().empty()) << PluginCalls().front();
     }
 }
 
@@ -83,8 +84,7 @@ TEST_F(EventHook, EndOfPrintingWithNothingTakenOverReadsNothing) {
     int32_t removed = 0;
     EXPECT_EQ(StandinCallStdcall(SalesTableCallbackSlot(), sent, 11, &removed), 0x1234ABCD);
     EXPECT_EQ(StandinEventCount(), 1);
-    for (const std::string &call : StandinCalls())
-        EXPECT_EQ(call.rfind("TableEvent(", 0), 0u) << "the plug-in asked the host: " << call;
+    EXPECT_TRUE(PluginCalls().empty()) << PluginCalls().front();
 }
 
 } // namespace

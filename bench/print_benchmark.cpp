@@ -1,0 +1,294 @@
+// What a printout costs the plug-in: documents of 100, 1,000 and 10,000 lines
+// printed through the real opakzb.dll in the stand-in host, timed piece by
+// piece as the host drives them (the begin event's computation, then the
+// quantity cells one by one). A report, not a test: it prints its figures.
+//
+// The stand-in's entry points log every call, which a real host does not, so
+// the report also times the host calls that one cell and one computed line
+// make, called directly with the same arguments, and gives the plug-in's own
+// share as the difference. The yardstick is one bare snprintf("%.3f") of the
+// same quantity, measured in the same run.
+//
+// Run: bash scripts/run-benchmark.sh (builds first; the program must stand
+// beside opakzb.dll and VELTRA.dll).
+#include "print/host_records.h"
+#include "standin/standin_control.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int32_t SizesOfDocuments[] = {100, 1000, 10000};
+constexpr int64_t CellsPerMeasurement = 200000;
+constexpr int64_t LinesPerMeasurement = 100000;
+constexpr int Trials = 3; // the best of them is reported
+
+using PluginEntryFunction = int32_t(__stdcall *)(void *query, char *titleBuffer);
+using CellCallback = int32_t(__stdcall *)(int32_t request, void *field, char *text, uint32_t unused);
+using EventCallback = int32_t(__stdcall *)(int32_t event, uint32_t arg2, int32_t *lineCount, DocLine **lines,
+                                           uint32_t arg5, PrintColumn *column, uint32_t arg7, uint32_t arg8,
+                                           uint32_t arg9, uint32_t arg10, uint32_t arg11);
+
+// The host's entry points that a cell and a computed line call.
+struct HostEntries {
+    int32_t(__stdcall *isUsable)(double, int32_t);
+    double(__stdcall *roundValue)(double, int32_t);
+    const void *(__stdcall *quantityFormat)();
+    int16_t *(__stdcall *itemKeyLow)();
+    int16_t *(__stdcall *itemKeyHigh)();
+    int32_t(__stdcall *loadItem)(int32_t, int32_t);
+};
+
+template <typename Function>
+void Bind(Function &function, HMODULE host, WORD ordinal) {
+    function = reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(host, MAKEINTRESOURCEA(ordinal))));
+}
+
+double Seconds() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// A document as the host hands it to the begin event, with its quantity
+// column. Every line has a stock item of its own (the worst case for the
+// factor lookup, which scans the table up to the line's entry) or, with
+// oneItem, all lines share one item (found at the first entry).
+struct Document {
+    std::vector<DocLine> lines;
+    std::vector<DocLine *> pointers;
+    int32_t lineCount = 0;
+    PrintColumn column{};
+    ColumnDefinition definition{};
+    ColumnFormat format{};
+    ColumnStyle style{};
+    ColumnAttributes attributes{};
+
+    Document(int32_t count, bool oneItem) : lines(static_cast<size_t>(count)), lineCount(count) {
+        for (int32_t i = 0; i < count; ++i) {
+            DocLine &line = lines[static_cast<size_t>(i)];
+            std::memset(&line, 0, sizeof line);
+            // The same hundred quantities in every document: only the lookup
+            // differs between the sizes.
+            line.quantity = 1000 + 7 * (i % 100);
+            line.itemKeyHigh = 1;
+            line.itemKeyLow = static_cast<int16_t>(oneItem ? 0 : i);
+            pointers.push_back(&line);
+        }
+        column.columnCode = StandinColumnCode;
+        column.definition = &definition;
+        column.format = &format;
+        column.style = &style;
+        column.attributes = &attributes;
+        definition.headerIndex = StandinQuantityHeaderIndex;
+    }
+};
+
+EventCallback SalesTableCallback() {
+    return *reinterpret_cast<EventCallback *>(static_cast<char *>(StandinTableObject(StandinSalesTable)) + 0x68);
+}
+
+int32_t Raise(Document &document, int32_t event) {
+    return SalesTableCallback()(event, StandinEventArg2, &document.lineCount, document.pointers.data(),
+                                StandinEventArg5, &document.column, StandinEventArg7, StandinEventArg8,
+                                StandinEventArg9, StandinEventArg10, StandinEventArg11);
+}
+
+// The best of several trials of a batch, per item of the batch.
+template <typename Batch>
+double BestPerItem(int64_t items, Batch batch) {
+    double best = 1e30;
+    for (int trial = 0; trial < Trials; ++trial) {
+        StandinClearLogs();
+        best = std::min(best, batch() / static_cast<double>(items));
+    }
+    StandinClearLogs();
+    return best;
+}
+
+struct Figures {
+    double computedLine; // the begin event, per line
+    double cell;         // one quantity cell
+    double cellHost;     // the host calls of one cell, alone
+    double lineHost;     // the host calls of one computed line, alone
+    double snprintfCell; // snprintf("%.3f") of the same quantity
+    double printoutLine; // the stand-in's whole printout, per line
+};
+
+Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
+    Figures figures{};
+    Document document(count, oneItem);
+    const int64_t computations = std::max<int64_t>(1, LinesPerMeasurement / count);
+    const int64_t passes = std::max<int64_t>(1, CellsPerMeasurement / count);
+
+    figures.computedLine = BestPerItem(computations * count, [&] {
+        double spent = 0;
+        for (int64_t i = 0; i < computations; ++i) {
+            const double start = Seconds();
+            Raise(document, 2009);
+            spent += Seconds() - start;
+            Raise(document, 2013);
+            StandinClearLogs();
+        }
+        return spent;
+    });
+
+    Raise(document, 2009);
+    const CellCallback render = reinterpret_cast<CellCallback>(StandinRenderSlot());
+    char text[1024];
+    figures.cell = BestPerItem(passes * count, [&] {
+        double spent = 0;
+        for (int64_t pass = 0; pass < passes; ++pass) {
+            const double start = Seconds();
+            for (DocLine &line : document.lines)
+                render(4, &line.quantity, text, StandinRenderArg4);
+            spent += Seconds() - start;
+            StandinClearLogs();
+        }
+        return spent;
+    });
+    Raise(document, 2013);
+
+    // What the host's own entry points take of a cell: IsUsable, RoundValue
+    // twice and QuantityFormat with a cell's arguments.
+    volatile double sink = 0;
+    figures.cellHost = BestPerItem(passes * count, [&] {
+        double spent = 0;
+        for (int64_t pass = 0; pass < passes; ++pass) {
+            const double start = Seconds();
+            for (const DocLine &line : document.lines) {
+                const double quantity = line.quantity;
+                sink = sink + host.isUsable(12.0, 1) + host.roundValue(quantity / 12.0, 1) +
+                       host.roundValue(quantity, 1);
+                sink = sink + (host.quantityFormat() != nullptr);
+            }
+            spent += Seconds() - start;
+            StandinClearLogs();
+        }
+        return spent;
+    });
+    // ... and of a computed line: selecting and loading its item, IsUsable.
+    figures.lineHost = BestPerItem(computations * count, [&] {
+        double spent = 0;
+        for (int64_t i = 0; i < computations; ++i) {
+            const double start = Seconds();
+            for (const DocLine &line : document.lines) {
+                *host.itemKeyHigh() = line.itemKeyHigh;
+                *host.itemKeyLow() = line.itemKeyLow;
+                sink = sink + host.loadItem(-1, 0) + host.isUsable(12.0, 1);
+            }
+            spent += Seconds() - start;
+            StandinClearLogs();
+        }
+        return spent;
+    });
+
+    char bare[64];
+    figures.snprintfCell = BestPerItem(passes * count, [&] {
+        const double start = Seconds();
+        for (int64_t pass = 0; pass < passes; ++pass)
+            for (const DocLine &line : document.lines)
+                sink = sink + std::snprintf(bare, sizeof bare, "%.3f", line.quantity * 0.001);
+        return Seconds() - start;
+    });
+
+    std::vector<StandinLine> lines;
+    for (const DocLine &line : document.lines)
+        lines.push_back({line.itemKeyHigh, line.itemKeyLow, line.quantity, nullptr});
+    const StandinDocument print{"Faktura", lines.data(), count, "uwagi", 3, 2009};
+    figures.printoutLine = BestPerItem(count, [&] {
+        const double start = Seconds();
+        StandinPrintDocument(&print);
+        return Seconds() - start;
+    });
+    return figures;
+}
+
+std::string Micro(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%8.3f", seconds * 1e6);
+    return text;
+}
+
+std::string Ratio(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+} // namespace
+
+int main() {
+    StandinSetSettingsFile("print-benchmark.ini");
+    StandinResetSettings();
+    StandinWriteSetting("Opak.zb.", "Pytaj", "1"); // no first-run notice
+
+    HMODULE plugin = LoadLibraryA("opakzb.dll");
+    auto entry = plugin != nullptr ? reinterpret_cast<PluginEntryFunction>(reinterpret_cast<void *>(
+                                         GetProcAddress(plugin, MAKEINTRESOURCEA(30001))))
+                                   : nullptr;
+    if (entry == nullptr || entry(reinterpret_cast<void *>(&StandinHostQuery), nullptr) != 0) {
+        std::fprintf(stderr, "print_benchmark: opakzb.dll cannot be loaded and registered here\n");
+        return 1;
+    }
+    HostEntries host{};
+    HMODULE veltra = GetModuleHandleA("VELTRA");
+    Bind(host.isUsable, veltra, 52178);
+    Bind(host.roundValue, veltra, 52179);
+    Bind(host.quantityFormat, veltra, 32500);
+    Bind(host.itemKeyLow, veltra, 52265);
+    Bind(host.itemKeyHigh, veltra, 52266);
+    Bind(host.loadItem, veltra, 52412);
+
+    for (int16_t key = 0; key < 10000; ++key)
+        StandinAddItem(1, key, "Towar", "12");
+
+    std::printf("Printing through opakzb.dll in the stand-in host; times in microseconds, the best of %d trials.\n"
+                "  cell: one quantity cell (render request 4); line: the begin event's computation, per line;\n"
+                "  host: what the stand-in's entry points take of it (they log every call), own: the rest;\n"
+                "  snprintf: one bare snprintf(\"%%.3f\") of the same quantity (MinGW's runtime);\n"
+                "  printout/line: the stand-in's whole printout, its own formatting and checks included.\n\n",
+                Trials);
+    for (bool oneItem : {false, true}) {
+        std::printf("%s\n", oneItem ? "All lines of one stock item (its factor found at the first entry):"
+                                    : "Each line its own stock item (the lookup scans to the line's entry):");
+        std::printf("   lines |    cell    host     own |    line    host     own | snprintf | cell/snprintf "
+                    "own/snprintf | printout/line\n");
+        Figures first{};
+        Figures last{};
+        for (int32_t count : SizesOfDocuments) {
+            const Figures f = Measure(count, oneItem, host);
+            if (count == SizesOfDocuments[0])
+                first = f;
+            last = f;
+            std::printf("  %6d |%s%s%s |%s%s%s | %s | %13s %12s |      %s\n", count, Micro(f.cell).c_str(),
+                        Micro(f.cellHost).c_str(), Micro(f.cell - f.cellHost).c_str(),
+                        Micro(f.computedLine).c_str(), Micro(f.lineHost).c_str(),
+                        Micro(f.computedLine - f.lineHost).c_str(), Micro(f.snprintfCell).c_str(),
+                        Ratio(f.cell / f.snprintfCell).c_str(),
+                        Ratio((f.cell - f.cellHost) / f.snprintfCell).c_str(), Micro(f.printoutLine).c_str());
+        }
+        std::printf("  per-cell cost from %d to %d lines: x%.2f (own share x%.2f)\n\n", SizesOfDocuments[0],
+                    SizesOfDocuments[2], last.cell / first.cell,
+                    (last.cell - last.cellHost) / (first.cell - first.cellHost));
+    }
+
+    entry(nullptr, nullptr);
+    FreeLibrary(plugin);
+    StandinResetSettings();
+    const int32_t faults = StandinFaultCount();
+    for (int32_t i = 0; i < faults; ++i)
+        std::fprintf(stderr, "host noticed: %s\n", StandinFault(i));
+    return faults == 0 && StandinLiveBlocks() == 0 ? 0 : 2;
+}
