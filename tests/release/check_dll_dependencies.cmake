@@ -1,0 +1,42 @@
+# Checks what the installation guide promises of the built DLL beyond the
+# host contract and the delay imports (tests/contract, tests/compat): at load
+# it needs nothing but system DLLs and the host's VELTRA.DLL, so no runtime DLL
+# (libstdc++, libgcc, winpthread) has to stand beside it.
+#   cmake -DDLL=opakzb.dll -DREADOBJ=llvm-readobj -P this file
+cmake_minimum_required(VERSION 3.25)
+
+set(failures "")
+macro(fail text)
+    string(APPEND failures "  ${text}\n")
+endmacro()
+
+execute_process(COMMAND ${READOBJ} --coff-imports ${DLL}
+    OUTPUT_VARIABLE imports ERROR_VARIABLE error RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "llvm-readobj could not read the imports of ${DLL}: ${error}")
+endif()
+
+# The modules imported at load; DelayImport blocks are bound on first call.
+string(REPLACE "\n" ";" lines "${imports}")
+set(kind "")
+set(static_modules "")
+foreach(line IN LISTS lines)
+    if(line MATCHES "^(Import|DelayImport) {")
+        set(kind ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^  Name: (.+)$" AND kind STREQUAL "Import")
+        string(TOUPPER "${CMAKE_MATCH_1}" module)
+        list(APPEND static_modules ${module})
+    endif()
+endforeach()
+
+set(system_modules KERNEL32.DLL MSVCRT.DLL USER32.DLL GDI32.DLL ADVAPI32.DLL NTDLL.DLL)
+foreach(module IN LISTS static_modules)
+    if(NOT module STREQUAL "VELTRA.DLL" AND NOT module IN_LIST system_modules)
+        fail("imported at load from ${module}, which is not a system DLL")
+    endif()
+endforeach()
+
+if(failures)
+    message(FATAL_ERROR "${DLL}:\n${failures}")
+endif()
+message(STATUS "${DLL}: load-time imports: ${static_modules}")
