@@ -4,4 +4,8 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 prepare_and_start_wine
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" </dev/null
+# Wine 8 now and then crashes a process in its own exit path after every test
+# in it has passed (about one process in several hundred, under parallel
+# load): a test that fails is run again, up to three times in all, so that
+# only failures that repeat count.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:3 </dev/null
