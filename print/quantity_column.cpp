@@ -4,12 +4,10 @@
 
 #include "frame/frame.h"
 #include "frame/host_api.h"
-#include "print/number_text.h"
+#include "print/cell_text.h"
 #include "print/package_computation.h"
 #include "print/print_texts.h"
 #include "print/text_copy.h"
-
-#include <cstring>
 
 ColumnState SavedColumnState;
 
@@ -70,7 +68,6 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
     // Composed in a buffer of the call's own; an absurd decimals setting cuts
     // the text at its end instead of going past it.
     char cell[CellTextBufferSize];
-    size_t length = AppendText(cell, sizeof cell, 0, "  ");
 
     // A line without a stock item has no packages, but still a quantity: it
     // shows the quantity alone, as a line whose item has no factor does.
@@ -79,21 +76,11 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
     if (hasItem && IsUsable(factor, RoundThousandths) != 0) {
         const double packages = RoundValue(quantity / factor, RoundThousandths) * Thousandth;
         const double units = RoundValue(quantity, RoundThousandths) * Thousandth;
-        length = AppendFixed(cell, sizeof cell, length, units, QuantityDecimals());
-        length = AppendText(cell, sizeof cell, length, "/");
-        AppendFixed(cell, sizeof cell, length, packages, 2);
+        ComposeQuantityCell(cell, sizeof cell, units, QuantityDecimals(), true, packages);
     } else {
         const double units = RoundValue(quantity, RoundThousandths) * Thousandth;
-        AppendFixed(cell, sizeof cell, length, units, QuantityDecimals());
+        ComposeQuantityCell(cell, sizeof cell, units, QuantityDecimals(), false, 0.0);
     }
-    CopyText(text, ToDecimalComma(cell));
+    CopyText(text, cell);
     return 0;
-}
-
-char *ToDecimalComma(char *text) {
-    const size_t length = std::strlen(text);
-    for (size_t i = 0; i < length; ++i)
-        if (text[i] == '.')
-            text[i] = ',';
-    return text;
 }

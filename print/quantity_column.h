@@ -20,7 +20,6 @@ extern ColumnState SavedColumnState;
 
 void TakeOverQuantityColumn(PrintColumn *column);
 extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, char *text, uint32_t unused);
-char *ToDecimalComma(char *text);
 
 // The take-over values and the cell requests the host makes.
 enum : int32_t {

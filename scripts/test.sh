@@ -9,3 +9,5 @@ prepare_and_start_wine
 # load): a test that fails is run again, up to three times in all, so that
 # only failures that repeat count.
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --repeat until-pass:3 </dev/null
+# The input routines, built natively and fuzzed for a bounded time.
+bash "$top/fuzz/run.sh"
