@@ -18,10 +18,10 @@
 
 #include "frame/frame.h"
 #include "frame/frame_texts.h"
+#include "frame/missing_entry_text.h"
 
 #include <windows.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -32,9 +32,7 @@ constexpr uint32_t ConvertTextOrdinal = 52158;
 
 // Sizes of the report's buffers.
 constexpr uint32_t ModuleNameSize = 300;
-constexpr size_t EntryTextSize = 104;
 constexpr size_t TitleSize = 108;
-constexpr size_t MessageSize = 508;
 constexpr size_t CaptionSize = 104;
 
 constexpr UINT SystemBoxStyle = MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_TASKMODAL; // 0x2012
@@ -82,25 +80,6 @@ HostEntrySlot NoTarget(const HostEntrySlot *slot) {
     return StubFor(slot, bytes / 4);
 }
 
-void ReplaceHighlightMarks(char *text) {
-    for (; *text != '\0'; ++text)
-        if (*text == '\x01' || *text == '\x02')
-            *text = ' ';
-}
-
-// The module text keeps the end of a path too long for the message: the file
-// name says more than the folders above it.
-const char *FitModuleText(const char *moduleText, size_t room, char *cut, size_t cutSize) {
-    const size_t length = std::strlen(moduleText);
-    if (length <= room)
-        return moduleText;
-    static constexpr char ellipsis[] = "...";
-    const size_t kept = room > sizeof ellipsis - 1 ? room - (sizeof ellipsis - 1) : 0;
-    std::snprintf(cut, cutSize, "%s%s", room >= sizeof ellipsis - 1 ? ellipsis : "",
-                  moduleText + (length - kept));
-    return cut;
-}
-
 } // namespace
 
 BindingPlatform Binding = {&LookUpOrdinal, &MainModuleFileName, &SystemMessageBox};
@@ -126,24 +105,13 @@ int32_t ReportMissingEntry(uint32_t entry) {
         moduleText = moduleName;
     }
 
-    char entryText[EntryTextSize];
-    std::snprintf(entryText, sizeof entryText, "%lu", static_cast<unsigned long>(entry));
-
     char title[TitleSize];
     CopyPluginTitle(title);
 
-    // Three "%s" give way to their arguments; the rest of the template stays.
-    const size_t fixed = sizeof frame_texts::MissingEntryTemplate - 1 - 3 * 2;
-    const size_t room = MessageSize - 1 - fixed - std::strlen(entryText) - std::strlen(title);
-    char cutModule[ModuleNameSize];
-    moduleText = FitModuleText(moduleText, room, cutModule, sizeof cutModule);
-
-    char message[MessageSize];
-    std::snprintf(message, sizeof message, frame_texts::MissingEntryTemplate, moduleText, entryText,
-                  title);
+    char message[MissingEntryMessageSize];
+    ComposeMissingEntryMessage(message, moduleText, entry, title);
     char caption[CaptionSize];
     std::strcpy(caption, frame_texts::MissingEntrySystemCaption);
-    ReplaceHighlightMarks(message);
 
     // Converting goes through the host's own ConvertText; when that is the
     // missing entry, its report stays unconverted rather than asking for it

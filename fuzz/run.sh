@@ -32,11 +32,13 @@ rm -rf "$out/seeds"
 "$out/fuzz_seeds" "$out/seeds"
 
 # Target and the longest input worth trying: texts need room for the digits
-# that decide a rounding; the number targets read fixed fields.
+# that decide a rounding and for paths longer than the message; the number
+# targets read fixed fields.
 targets=(
     "factor_text_fuzz 4096"
     "format_fixed_fuzz 32"
     "cell_text_fuzz 32"
+    "missing_entry_fuzz 4096"
     "mazovia_fuzz 4096"
 )
 mkdir -p "$out/logs" "$out/findings"

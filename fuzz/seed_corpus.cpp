@@ -153,6 +153,9 @@ const double EdgeValues[] = {
 void WriteFactorTextSeeds(SeedFolder seeds) {
     for (const KnownReading &known : KnownReadings)
         seeds.Write(known.text);
+    // The factors of the print tests and the sample invoice.
+    for (const char *factor : {"6", "4", "8", "2", "0.5", "24", "12 szt", "1,5", "abc"})
+        seeds.Write(factor);
     // The digits that tell ties apart lie far into long texts.
     seeds.Write("9007199254740993." + std::string(780, '0') + "1");
     seeds.Write("9007199254740993." + std::string(2000, '0'));
@@ -205,6 +208,42 @@ void WriteCellTextSeeds(SeedFolder seeds) {
         seeds.Write(fuzz::InputWriter().Put(value).Put(value).Put(int32_t{3}).Put(uint8_t{1}).Put(uint16_t{64}).Bytes());
 }
 
+void WriteMissingEntrySeeds(SeedFolder seeds) {
+    // Own title (a title length of 255), paths around the length that fills
+    // the message (282 characters with a five-digit ordinal), the longest the
+    // system hands over (299), far longer ones, and paths with highlight
+    // marks and format directives.
+    const std::string program = "C:\\Programy\\VELTRA\\VELTRA.EXE";
+    const struct {
+        uint32_t entry;
+        uint16_t repeats; // the piece stands repeats + 1 times
+        std::string piece;
+    } paths[] = {
+        {34004, 0, program},
+        {52028, 0, program},
+        {52158, 0, "<nieznany>"},
+        {34004, 0, ""},
+        {34004, 0, std::string(282 - 10, 'x') + "VELTRA.EXE"},
+        {34004, 0, std::string(283 - 10, 'x') + "VELTRA.EXE"},
+        {34004, 0, std::string(299 - 10, 'x') + "VELTRA.EXE"},
+        {0, 0, std::string(287 - 10, 'x') + "VELTRA.EXE"},
+        {4294967295u, 0, std::string(278 - 10, 'x') + "VELTRA.EXE"},
+        {34004, 99, "Programy\\"},
+        {34004, 255, std::string(300, 'y')},
+        {34004, 0, "C:\\\x02%s\x01\\%n%d\\VELTRA.EXE"},
+    };
+    for (const auto &path : paths)
+        seeds.Write(fuzz::InputWriter().Put(path.entry).Put(path.repeats).Put(uint8_t{255}).PutText(path.piece).Bytes());
+    // Other titles: none, and the longest the title buffer holds.
+    seeds.Write(fuzz::InputWriter().Put(uint32_t{34004}).Put(uint16_t{0}).Put(uint8_t{0}).PutText(program).Bytes());
+    seeds.Write(fuzz::InputWriter()
+                    .Put(uint32_t{34004})
+                    .Put(uint16_t{3})
+                    .Put(uint8_t{107})
+                    .PutText(std::string(107, 't') + program)
+                    .Bytes());
+}
+
 void WriteMazoviaSeeds(SeedFolder seeds) {
     seeds.Write("Ilo\x9e\x8d/Opak.");
     seeds.Write("B\x92\x86" "d rezerwowania pami\x91" "ci");
@@ -236,6 +275,7 @@ int main(int argc, char **argv) {
     WriteFactorTextSeeds(SeedFolder(top, "factor_text_fuzz"));
     WriteFormatFixedSeeds(SeedFolder(top, "format_fixed_fuzz"));
     WriteCellTextSeeds(SeedFolder(top, "cell_text_fuzz"));
+    WriteMissingEntrySeeds(SeedFolder(top, "missing_entry_fuzz"));
     WriteMazoviaSeeds(SeedFolder(top, "mazovia_fuzz"));
     return 0;
 }
