@@ -57,11 +57,6 @@ uint64_t BigUnsigned::BitLength() const {
     return bits;
 }
 
-bool BigUnsigned::Bit(uint64_t index) const {
-    const uint64_t limb = index / 32;
-    return limb < limbs_.size() && ((limbs_[limb] >> (index % 32)) & 1) != 0;
-}
-
 BigUnsigned &BigUnsigned::MultiplyBy(uint32_t factor) {
     uint64_t carry = 0;
     for (uint32_t &limb : limbs_) {

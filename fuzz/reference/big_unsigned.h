@@ -20,7 +20,6 @@ public:
     bool IsZero() const { return limbs_.empty(); }
     // The number of bits up to the highest one; 0 for zero.
     uint64_t BitLength() const;
-    bool Bit(uint64_t index) const;
 
     BigUnsigned &MultiplyBy(uint32_t factor);
     BigUnsigned &Add(uint32_t addend);
