@@ -88,6 +88,6 @@ if [ ${#failed[@]} -gt 0 ]; then
         echo "fuzz: $name found a fault; the end of $out/logs/$name.log:" >&2
         tail -n 40 "$out/logs/$name.log" >&2
     done
-    echo "fuzz: findings are in $out/findings/" >&2
+    echo "fuzz: the inputs are in $out/findings/; once mended, copy each into fuzz/regressions/<target>/" >&2
     exit 1
 fi
