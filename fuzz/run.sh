@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the plug-in's pure routines and the stand-in's code page conversions
-# natively with libFuzzer, ASan and UBSan, writes the seed corpus, and fuzzes every target for a bounded time, as many
-# at once as there are cores. Each run starts from the seeds, the regression
-# inputs in fuzz/regressions/<target>/ and what earlier runs in this build
-# tree found worth keeping. Quiet on success; fails on any finding.
+# natively with libFuzzer, ASan and UBSan, writes the seed corpus, and fuzzes
+# every target for a bounded time, as many at once as there are cores. Each
+# run starts from the seeds, the regression inputs in fuzz/regressions/<target>/
+# and what earlier runs in this build tree found worth keeping. Quiet on
+# success; fails on any finding.
 #
 #   bash fuzz/run.sh [--stats] [seconds per target, default 20]
 #
