@@ -15,6 +15,11 @@ extern HostTable *HookedSalesTable;        // table 45 while the hook is install
 extern TableEventCallback SavedTableCallback; // table 45's own callback, passed every event
 extern int32_t ColumnStyleCode;            // print style for the quantity column (low byte)
 
+// The print style pair of the quantity column: given to StyleCode at
+// registration, and the answer of the column's renderer to the style request.
+inline constexpr int16_t QuantityStyleFirst = 9;
+inline constexpr int16_t QuantityStyleSecond = 10;
+
 extern "C" int32_t __stdcall PluginEntry(HostQueryCallback query, char *titleBuffer);
 extern "C" int __stdcall RawAttach(HINSTANCE__ *instance, uint32_t reason, void *reserved);
 

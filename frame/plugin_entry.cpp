@@ -20,7 +20,7 @@ namespace {
 
 // StyleCode reads the pair through a non-const pointer, so it lives in
 // writable storage.
-int16_t QuantityColumnStylePair[2] = {9, 10};
+int16_t QuantityColumnStylePair[2] = {QuantityStyleFirst, QuantityStyleSecond};
 
 // The runtime that the plug-in's C library comes from keeps its per-thread
 // structured-exception translator setter only under its C++ name.

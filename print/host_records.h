@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// Quantities are stored in thousandths of the item's base unit.
+inline constexpr double Thousandth = 0.001;
+
 // One line of the document being printed.
 struct DocLine {
     uint8_t hostPrivate0[140];

@@ -14,8 +14,6 @@ bool AuxFieldHoldsTotal;
 
 namespace {
 
-constexpr double Thousandth = 0.001;
-
 int32_t Fail(const char *text) {
     HostMessage(print_texts::ErrorCaption, text, MessageStylePlain);
     return 0;
@@ -45,8 +43,6 @@ void EmptyPackageFactorTable() {
 }
 
 int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
-    double total = 0.0;
-
     HostTable *auxTable = OpenTable(AuxiliaryRecordTable);
     if (auxTable == nullptr)
         return Fail(print_texts::AuxTableFailed);
@@ -80,7 +76,7 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
     const int16_t keptLow = canSelect ? *keptLowCell : 0;
     const int16_t keptHigh = canSelect ? *keptHighCell : 0;
 
-    total = 0.0;
+    double total = 0.0;
     for (int32_t i = 0; canSelect && i < lineCount; ++i) {
         const DocLine &line = *lines[i];
         if (line.itemKeyHigh == 0)

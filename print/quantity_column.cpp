@@ -13,7 +13,6 @@ ColumnState SavedColumnState;
 
 namespace {
 
-constexpr double Thousandth = 0.001;
 // Quantities are thousandths of a unit: the natural precision when the host
 // cannot say how many decimals it prints.
 constexpr int16_t DecimalsWithoutFormat = 3;
@@ -73,14 +72,11 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
     // shows the quantity alone, as a line whose item has no factor does.
     const bool hasItem = line->itemKeyHigh != 0;
     const double factor = hasItem ? FindPackageFactor(line->itemKeyHigh, line->itemKeyLow) : 0.0;
-    if (hasItem && IsUsable(factor, RoundThousandths) != 0) {
-        const double packages = RoundValue(quantity / factor, RoundThousandths) * Thousandth;
-        const double units = RoundValue(quantity, RoundThousandths) * Thousandth;
-        ComposeQuantityCell(cell, sizeof cell, units, QuantityDecimals(), true, packages);
-    } else {
-        const double units = RoundValue(quantity, RoundThousandths) * Thousandth;
-        ComposeQuantityCell(cell, sizeof cell, units, QuantityDecimals(), false, 0.0);
-    }
+    const bool withPackages = hasItem && IsUsable(factor, RoundThousandths) != 0;
+    const double packages =
+        withPackages ? RoundValue(quantity / factor, RoundThousandths) * Thousandth : 0.0;
+    const double units = RoundValue(quantity, RoundThousandths) * Thousandth;
+    ComposeQuantityCell(cell, sizeof cell, units, QuantityDecimals(), withPackages, packages);
     CopyText(text, cell);
     return 0;
 }

@@ -2,6 +2,7 @@
 // packages in each cell, under the header "Ilość/Opak.".
 #pragma once
 
+#include "frame/frame.h"
 #include "print/host_records.h"
 
 #include <cstdint>
@@ -30,6 +31,6 @@ enum : int32_t {
     CellRequestStyle = 2,
     CellRequestText = 4,
     CellKindAnswer = 4,
-    CellStyleAnswer = 0xa0009, // the style pair 9, 10
+    CellStyleAnswer = QuantityStyleSecond << 16 | QuantityStyleFirst, // 0xa0009
     CellTextBufferSize = 1024,
 };
