@@ -75,6 +75,14 @@ public:
         attributes_[3] = StandinColumnAttributeCode;
     }
 
+    // The column's settings as the host sets them.
+    void SetColumn(int16_t columnCode, int16_t formatFlags, uint8_t styleCode, uint8_t attributeCode) {
+        Write<int16_t>(column_ + 30, columnCode);
+        Write<int16_t>(format_ + 6, formatFlags);
+        style_[3] = styleCode;
+        attributes_[3] = attributeCode;
+    }
+
     // A line count of the event's own, for counts that no line array matches.
     void SetLineCount(int32_t count) { lineCount_ = count; }
 
