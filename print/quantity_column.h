@@ -8,7 +8,9 @@
 #include <cstdint>
 
 // The column's settings from before the take-over, and whether the column is
-// taken over now: only then are they the ones to put back.
+// taken over now. While it is, each setting that still holds the take-over
+// value (and the header entry that still points to the plug-in's header) is
+// the plug-in's own; any other value there is the host's.
 struct ColumnState {
     uint8_t styleCode;
     int16_t formatFlags;
@@ -20,6 +22,8 @@ struct ColumnState {
 extern ColumnState SavedColumnState;
 
 void TakeOverQuantityColumn(PrintColumn *column);
+// Puts back each setting and the header that still holds the plug-in's value.
+void GiveQuantityColumnBack(PrintColumn *column);
 extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, char *text, uint32_t unused);
 
 // The take-over values and the cell requests the host makes.
