@@ -2,11 +2,12 @@
 // (Mazovia code page).
 #pragma once
 
+#include "frame/plugin_title.h" // PluginTitle, from frame/plugin_title.txt
+
 #include <cstdint>
 
 namespace frame_texts {
 
-inline constexpr char PluginTitle[] = "Opakowania zbiorcze na wydruku faktury";
 static_assert(sizeof(PluginTitle) == 39, "38 characters and the terminator");
 
 inline constexpr char HostModuleName[] = "VELTRA";

@@ -18,6 +18,7 @@
 
 #include "frame/frame.h"
 #include "frame/frame_texts.h"
+#include "frame/host_ordinals.h"
 #include "frame/missing_entry_text.h"
 
 #include <windows.h>
@@ -25,10 +26,6 @@
 #include <cstring>
 
 namespace {
-
-// Ordinals that the report itself calls.
-constexpr uint32_t HostMessageOrdinal = 52028;
-constexpr uint32_t ConvertTextOrdinal = 52158;
 
 // Sizes of the report's buffers.
 constexpr uint32_t ModuleNameSize = 300;

@@ -8,6 +8,8 @@
 // plug-in's is likely to match.
 #pragma once
 
+#include "frame/host_ordinals.h"
+#include "tests/support/host_column.h"
 #include "tests/support/plugin_under_test.h"
 
 #include <cstring>
@@ -25,11 +27,11 @@ Function HostEntry(WORD ordinal) {
 
 // The number of decimals with which the host prints quantities.
 inline void SetQuantityDecimals(int16_t decimals) {
-    auto *record = static_cast<uint8_t *>(HostEntry<void *(__stdcall *)()>(32500)());
+    auto *record = static_cast<uint8_t *>(HostEntry<void *(__stdcall *)()>(QuantityFormatOrdinal)());
     std::memcpy(record + 61, &decimals, sizeof decimals);
 }
 
-inline const char **HeaderArray() { return HostEntry<const char **(__stdcall *)()>(33700)(); }
+inline const char **HeaderArray() { return HostEntry<const char **(__stdcall *)()>(ColumnHeadersOrdinal)(); }
 
 template <typename T>
 T Read(const uint8_t *at) {
@@ -115,6 +117,11 @@ public:
     int16_t formatFlags() const { return Read<int16_t>(format_ + 6); }
     uint8_t styleCode() const { return style_[3]; }
     uint8_t attributeCode() const { return attributes_[3]; }
+    // The column as the host would see it now, with its header entry.
+    StandinColumn column() const {
+        return {columnCode(), formatFlags(), styleCode(), attributeCode(),
+                HeaderArray()[Read<int16_t>(definition_ + 22)], nullptr};
+    }
 
 private:
     static uint32_t Address(const void *pointer) {
