@@ -110,13 +110,12 @@ int32_t ReportMissingEntry(uint32_t entry) {
     char caption[CaptionSize];
     std::strcpy(caption, frame_texts::MissingEntrySystemCaption);
 
-    // Converting goes through the host's own ConvertText; when that is the
-    // missing entry, its report stays unconverted rather than asking for it
-    // again without end.
-    if (entry != ConvertTextOrdinal) {
-        ConvertText(message, message, CodePageHost, CodePageDisplay);
-        ConvertText(caption, caption, CodePageHost, CodePageDisplay);
-    }
+    // Converting goes through the host's own ConvertText. When that is the
+    // missing entry, its slot already leads to the do-nothing target while
+    // it is reported, so its report stays unconverted instead of asking for
+    // it again without end.
+    ConvertText(message, message, CodePageHost, CodePageDisplay);
+    ConvertText(caption, caption, CodePageHost, CodePageDisplay);
 
     if (entry == HostMessageOrdinal) { // HostMessage cannot show its own absence
         int32_t answer;

@@ -11,7 +11,7 @@
 #pragma pack(push, 4)
 struct PackageFactor {
     double unitsPerPackage; // as read from the item's text; IsUsable admitted it
-    int16_t itemKeyHigh;
+    int16_t itemKeyHigh;    // the stock item's key, as the document line gives it
     int16_t itemKeyLow;
 };
 #pragma pack(pop)

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "frame/host_ordinals.h"
+#include "tests/support/host_column.h"
 #include "tests/support/plugin_under_test.h"
 
 #include <cstring>
@@ -116,6 +117,11 @@ public:
     int16_t formatFlags() const { return Read<int16_t>(format_ + 6); }
     uint8_t styleCode() const { return style_[3]; }
     uint8_t attributeCode() const { return attributes_[3]; }
+    // The column as the host would see it now, with its header entry.
+    StandinColumn column() const {
+        return {columnCode(), formatFlags(), styleCode(), attributeCode(),
+                HeaderArray()[Read<int16_t>(definition_ + 22)], nullptr};
+    }
 
 private:
     static uint32_t Address(const void *pointer) {

@@ -21,11 +21,7 @@ protected:
     }
     // The column, its header and the field as they were before any printout.
     void ExpectAsBefore(const Printout &print) {
-        EXPECT_EQ(print.columnCode(), StandinColumnCode);
-        EXPECT_EQ(print.formatFlags(), StandinColumnFormatFlags);
-        EXPECT_EQ(print.styleCode(), StandinColumnStyleCode);
-        EXPECT_EQ(print.attributeCode(), StandinColumnAttributeCode);
-        EXPECT_EQ(HeaderArray()[StandinQuantityHeaderIndex], ownHeader);
+        EXPECT_TRUE(IsTheHostsOwnColumn(print.column(), ownHeader));
         EXPECT_STREQ(StandinAuxText(), "uwagi");
         EXPECT_EQ(StandinLiveBlocks(), 0);
     }
@@ -61,11 +57,7 @@ TEST_F(PrintCleanup, AuxiliaryTableMissingAtTheEnd) {
     EXPECT_EQ(messages[0].style, 1);
     // The column and its header are back and the factors gone; the field
     // keeps the total, which nothing could take out.
-    EXPECT_EQ(print.columnCode(), StandinColumnCode);
-    EXPECT_EQ(print.formatFlags(), StandinColumnFormatFlags);
-    EXPECT_EQ(print.styleCode(), StandinColumnStyleCode);
-    EXPECT_EQ(print.attributeCode(), StandinColumnAttributeCode);
-    EXPECT_EQ(HeaderArray()[StandinQuantityHeaderIndex], ownHeader);
+    EXPECT_TRUE(IsTheHostsOwnColumn(print.column(), ownHeader));
     EXPECT_EQ(StandinLiveBlocks(), 0);
     EXPECT_EQ(print.Cell(0), "  12,000");
     EXPECT_STREQ(StandinAuxText(), "2.00");
