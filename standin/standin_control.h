@@ -271,6 +271,14 @@ const char *__cdecl StandinFault(int32_t index);
 int32_t __cdecl StandinLiveBlocks(void);
 // The render slot's content.
 void *__cdecl StandinRenderSlot(void);
+// Records a fault for each of the host's own bytes that changed since the host
+// last wrote them (table 49's and 62's record buffers, uwagi1_40x1 excepted
+// while its edit is open; the item key cells' neighbours; header arrays the
+// host has replaced) and for an edit left open. Returns the fault count.
+int32_t __cdecl StandinCheckHostRecords(void);
+// The host rebuilds its header array: from now on ColumnHeaders() answers a
+// new array whose entries point to new copies of the template's headers.
+void __cdecl StandinReplaceHeaderArray(void);
 // The last print's quantity column just after the begin event returned.
 void __cdecl StandinColumnDuringPrint(StandinColumn *column);
 // The last print's quantity column just after event 2013 returned.
@@ -299,6 +307,22 @@ int32_t __stdcall StandinMessageBox(void *owner, const char *text, const char *c
 // argument bytes it removed (it should be 4 * count). Returns its result.
 int32_t __cdecl StandinCallStdcall(const void *function, const uint32_t *arguments, int32_t count,
                                    int32_t *bytesRemoved);
+
+// ---- The host's x87 mode -----------------------------------------------------------------
+
+// The x87 control word of the host's thread for every call into the plug-in
+// from now on: the event and render callbacks, and StandinCallStdcall (for
+// example 0x037F extended precision, 0x027F double, 0x007F single, 0x1372
+// with invalid-operation, zero-divide and overflow unmasked); 0, the default,
+// leaves the FPU as it is. The host sets the word with its status flags
+// cleared before each call, and afterwards records a fault unless the control
+// word is back, no exception flag is pending that the word would raise, and
+// the x87 stack's top and tags are as before the call; then its own mode
+// comes back. IsUsable, RoundValue and the tables' own callback record a
+// fault when they run under another control word.
+void __cdecl StandinSetFpuMode(uint16_t controlWord);
+// The control word that IsUsable, RoundValue or the tables' own callback last ran under.
+uint16_t __cdecl StandinFpuModeSeen(void);
 
 #ifdef __cplusplus
 } // extern "C"

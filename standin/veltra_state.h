@@ -5,6 +5,7 @@
 #include "standin/host_layout.h"
 #include "standin/standin_control.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -77,8 +78,13 @@ struct Host {
     std::map<std::pair<int16_t, int16_t>, StockItem> items;
     ItemKeyCells itemKey;
 
-    // Printing.
-    const char *headers[HeaderCount];
+    // Printing. ColumnHeaders() answers the newest of the header arrays; the
+    // ones the host has replaced stay (with what they held when replaced) so
+    // that a write through a pointer kept from before shows.
+    const char **headers;
+    std::deque<std::array<const char *, HeaderCount>> headerArrays;
+    std::deque<std::vector<uint8_t>> replacedHeaderArrays;
+    std::deque<std::string> headerTexts;
     RenderCallback renderSlot;
     QuantityFormatRecord quantityFormat;
     StandinColumn columnDuringPrint, columnAfterPrint;
@@ -88,13 +94,26 @@ struct Host {
 
     // Memory handed out by HostAlloc, with each block's size.
     std::map<void *, uint32_t> blocks;
+
+    // The x87 control word that IsUsable, RoundValue or the tables' own
+    // callback last ran under.
+    uint16_t fpuModeSeen;
 };
 
 extern Host host;
 
 void ResetHost();
+// A new header array, with new copies of the print template's header texts,
+// takes the old one's place.
+void RebuildHeaderArray();
+// Faults for the host's own bytes that changed since the host last wrote them.
+void CheckHostRecords();
 void LogCall(std::string entry);
 void Fault(std::string what);
+
+// Records the x87 control word that the host function named runs under, and
+// records a fault when it is not the mode set for calls into the plug-in.
+void NoteFpuMode(const char *function);
 
 // Fills bytes that are the host's own with a pattern that no plug-in value is
 // likely to match, so that reads of them give nonsense and writes show.
@@ -138,7 +157,12 @@ std::string FormatQuantity(int32_t thousandths, int decimals);
 
 } // namespace standin
 
+// The control word for calls into the plug-in (StandinSetFpuMode), 0 when
+// none; read by CallStdcallChecked.
+extern "C" uint32_t StandinFpuCallMode;
+
 // Calls function with count 32-bit arguments pushed as for __stdcall, and
-// stores how many argument bytes the callee removed.
+// stores how many argument bytes the callee removed; under StandinFpuCallMode
+// when it is set, checking what the callee leaves of the x87 state.
 extern "C" int32_t __cdecl CallStdcallChecked(const void *function, const uint32_t *arguments,
                                               int32_t count, int32_t *bytesRemoved);

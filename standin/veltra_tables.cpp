@@ -163,6 +163,7 @@ int32_t __stdcall standin::OwnTableEvent(int32_t event, uint32_t arg2, int32_t *
                                          SalesLine **lines, uint32_t arg5, PrintColumnRecord *column,
                                          uint32_t arg7, uint32_t arg8, uint32_t arg9, uint32_t arg10,
                                          uint32_t arg11) {
+    NoteFpuMode("the table's own event callback");
     LogCall("TableEvent(" + std::to_string(event) + ")");
     host.events.push_back(StandinEvent{{static_cast<uint32_t>(event), arg2,
                                         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(lineCount)),
