@@ -346,6 +346,14 @@ inline std::vector<std::string> StandinFaults() {
     return faults;
 }
 
+// The dialog log, in the order the dialogs were shown.
+inline std::vector<StandinDialog> StandinDialogs() {
+    std::vector<StandinDialog> dialogs(static_cast<size_t>(StandinDialogCount()));
+    for (size_t i = 0; i < dialogs.size(); ++i)
+        StandinGetDialog(static_cast<int32_t>(i), &dialogs[i]);
+    return dialogs;
+}
+
 // Prints a document and returns the printout's bytes (empty when malformed).
 inline std::string StandinPrint(const StandinDocument &document) {
     const int32_t length = StandinPrintDocument(&document);
