@@ -2,6 +2,7 @@
 #include "print/package_computation.h"
 
 #include "frame/host_api.h"
+#include "print/factor_index.h"
 #include "print/number_text.h"
 #include "print/print_texts.h"
 
@@ -37,6 +38,7 @@ void WriteTotal(char *field, double total) {
 } // namespace
 
 void EmptyPackageFactorTable() {
+    ReleaseFactorIndex();
     if (PackageFactorTable.entries != nullptr)
         HostFree(PackageFactorTable.entries);
     PackageFactorTable = FactorTable{};
@@ -95,6 +97,8 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
         total += static_cast<double>(line.quantity) * Thousandth / factor;
     }
 
+    IndexPackageFactors(PackageFactorTable);
+
     EditRecord(EditBegin, auxTable);
     // A total already in the field (printing began again before it ended)
     // must not become the text that is put back.
@@ -114,6 +118,12 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
 }
 
 double FindPackageFactor(int16_t itemKeyHigh, int16_t itemKeyLow) {
+    if (PackageFactorIndex.slots != nullptr) {
+        const PackageFactor *entry = IndexedPackageFactor(PackageFactorTable, itemKeyHigh, itemKeyLow);
+        return entry != nullptr ? entry->unitsPerPackage : 0.0;
+    }
+    // Without an index (no entries, or no memory for it) the first entry of
+    // the key is the first one a scan meets.
     for (int32_t i = 0; i < PackageFactorTable.count; ++i) {
         const PackageFactor &entry = PackageFactorTable.entries[i];
         if (entry.itemKeyHigh == itemKeyHigh && entry.itemKeyLow == itemKeyLow)

@@ -59,6 +59,7 @@ struct Host {
     uint32_t buildDateCode;
     int32_t eventResult;
     int32_t allocMode;
+    bool quiet; // StandinSetQuiet: nothing recorded, for benchmarks
     bool profileReadFails;
     bool profileWriteFails;
     std::string settingsPath; // empty: the default, made absolute at first use
@@ -94,6 +95,9 @@ extern Host host;
 
 void ResetHost();
 void LogCall(std::string entry);
+// False while the host is quiet: the entry points a printout calls line by
+// line then build no log entry, which costs far more than what they do.
+inline bool Recording() { return !host.quiet; }
 void Fault(std::string what);
 
 // Fills bytes that are the host's own with a pattern that no plug-in value is
