@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -128,13 +129,15 @@ double BestPerItem(int64_t items, Batch batch) {
 
 struct Figures {
     double computedLine; // the begin event, per line
-    double cell;         // one quantity cell
+    double cell;         // one quantity cell, the lines in order
+    double cellShuffled; // one quantity cell, the lines in no order
     double cellHost;     // the host calls of one cell, alone
     double lineHost;     // the host calls of one computed line, alone
     double snprintfCell; // snprintf("%.3f") of the same quantity
     double printoutLine; // the stand-in's whole printout, per line, logging as it does in tests
 
     double cellOwn() const { return cell - cellHost; }
+    double cellShuffledOwn() const { return cellShuffled - cellHost; }
     double lineOwn() const { return computedLine - lineHost; }
 };
 
@@ -167,6 +170,24 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
                 render(4, &line.quantity, text, StandinRenderArg4);
             spent += Seconds() - start;
             StandinClearLogs();
+        }
+        return spent;
+    });
+    // The same cells in an order of no pattern, as a host that printed its
+    // lines out of order would ask for them.
+    std::vector<DocLine *> shuffled = document.pointers;
+    uint32_t state = 2026;
+    for (size_t i = shuffled.size(); i > 1; --i) {
+        state = state * 1103515245u + 12345u;
+        std::swap(shuffled[i - 1], shuffled[(state >> 8) % i]);
+    }
+    figures.cellShuffled = BestPerItem(passes * count, [&] {
+        double spent = 0;
+        for (int64_t pass = 0; pass < passes; ++pass) {
+            const double start = Seconds();
+            for (DocLine *line : shuffled)
+                render(4, &line->quantity, text, StandinRenderArg4);
+            spent += Seconds() - start;
         }
         return spent;
     });
@@ -270,8 +291,11 @@ int main() {
     StandinSetQuiet(1);
 
     std::printf("Printing through opakzb.dll in the stand-in host; times in microseconds, the best of %d trials.\n"
-                "  cell: one quantity cell (render request 4); line: the begin event's computation, per line;\n"
+                "  cell: one quantity cell (render request 4), the lines in order; line: the begin event's\n"
+                "  computation, per line;\n"
                 "  host: what the quiet stand-in's entry points take of it, timed alone; own: the rest;\n"
+                "  shuffled own: the own share of a cell when the lines are asked for in no order (their\n"
+                "  records then come from all over memory as well);\n"
                 "  snprintf: one bare snprintf(\"%%.3f\") of the same quantity (MinGW's runtime);\n"
                 "  printout/line: the stand-in's whole printout, logging every call, its own formatting\n"
                 "  and checks included.\n\n",
@@ -280,15 +304,16 @@ int main() {
     for (bool oneItem : {false, true}) {
         std::printf("%s\n", oneItem ? "All lines of one stock item (its entry is the first):"
                                     : "Each line its own stock item (a different entry for every cell):");
-        std::printf("   lines |    cell    host     own |    line    host     own | snprintf | cell/snprintf "
-                    "own/snprintf | printout/line\n");
+        std::printf("   lines |    cell    host     own shuffled own |    line    host     own | snprintf | "
+                    "cell/snprintf own/snprintf | printout/line\n");
         for (int size = 0; size < SizeCount; ++size) {
             const int32_t count = SizesOfDocuments[size];
             const Figures f = Measure(count, oneItem, host);
             if (!oneItem)
                 ownItems[size] = f;
-            std::printf("  %6d |%s%s%s |%s%s%s | %s | %13s %12s |      %s\n", count, Micro(f.cell).c_str(),
-                        Micro(f.cellHost).c_str(), Micro(f.cellOwn()).c_str(), Micro(f.computedLine).c_str(),
+            std::printf("  %6d |%s%s%s     %s |%s%s%s | %s | %13s %12s |      %s\n", count, Micro(f.cell).c_str(),
+                        Micro(f.cellHost).c_str(), Micro(f.cellOwn()).c_str(), Micro(f.cellShuffledOwn()).c_str(),
+                        Micro(f.computedLine).c_str(),
                         Micro(f.lineHost).c_str(), Micro(f.lineOwn()).c_str(), Micro(f.snprintfCell).c_str(),
                         Ratio(f.cell / f.snprintfCell).c_str(), Ratio(f.cellOwn() / f.snprintfCell).c_str(),
                         Micro(f.printoutLine).c_str());

@@ -11,10 +11,20 @@
 #include <cstdint>
 
 // Open addressing over the 32-bit key pair: each slot holds the position of an
-// entry plus one, 0 for a free slot. At most half the slots are used.
+// entry plus one, 0 for a free slot; at most half the slots are used. Beside
+// the slots, one bit an entry tells whether it is the first of its key.
+//
+// The host prints the cells in line order, and the entries stand in line
+// order, so the entry a cell wants is most often the one after the entry the
+// cell before it found. When that one has the key and is the first of it,
+// the lookup takes it without touching the slots: reading the table and the
+// bits from start to end costs far less, in a long document, than jumping
+// about the slots.
 struct FactorIndex {
-    uint32_t *slots;   // null: no index, the table is scanned
-    uint32_t slotBits; // the slot count is 2 to this power, at least 2
+    uint32_t *slots;     // null: no index, the table is scanned
+    uint32_t *firstBits; // bit p: entry p is the first of its key
+    uint32_t slotBits;   // the slot count is 2 to this power, at least 2
+    int32_t nextPosition; // the entry after the one found last
 };
 
 extern FactorIndex PackageFactorIndex;
@@ -27,12 +37,12 @@ struct IndexMemory {
 };
 extern IndexMemory FactorIndexMemory;
 
-// Bytes an index over count entries takes; 0 when no index is made for it
-// (no entries, or more than the address space could hold).
+// Bytes an index over count entries takes (one block); 0 when no index is
+// made for it (no entries, or more than the address space could hold).
 size_t FactorIndexBytes(int32_t count);
 
-// Replaces the index by one over the table's entries, the first of each key
-// kept; without memory for it there is none, and lookups scan.
+// Replaces the index by one over the table's entries; without memory for it
+// there is none, and lookups scan.
 void IndexPackageFactors(const FactorTable &table);
 void ReleaseFactorIndex();
 

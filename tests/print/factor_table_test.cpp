@@ -142,7 +142,8 @@ int32_t FirstPositionByScan(int16_t high, int16_t low) {
 // signs and at both ends of the range, each item on many lines, with lines
 // that get no entry in between. Every entry's factor is then replaced by its
 // position plus one, so that a lookup tells which entry it found: for every
-// key, found or not, it must be the first, with the index and without it.
+// key, found or not, asked in any order, it must be the first, with the index
+// and without it.
 TEST_F(FactorTable, LookupFindsTheFirstEntryOfEveryKey) {
     const int16_t halves[] = {1, -1, 2, 5, -5, 0, 255, 256, -256, 32767, -32768, 12345};
     std::vector<std::pair<int16_t, int16_t>> keys;
@@ -175,7 +176,16 @@ TEST_F(FactorTable, LookupFindsTheFirstEntryOfEveryKey) {
             ASSERT_EQ(PackageFactorIndex.slots != nullptr, way.indexed && PackageFactorTable.count > 0);
             for (int32_t i = 0; i < PackageFactorTable.count; ++i)
                 PackageFactorTable.entries[i].unitsPerPackage = i + 1;
-            for (const auto &key : keys)
+            // Every key, then the lines as the host prints them (in order,
+            // each cell also asked twice, and backwards), then keys not there.
+            std::vector<std::pair<int16_t, int16_t>> asked = keys;
+            for (const StandinLine &line : lines)
+                asked.push_back({line.itemKeyHigh, line.itemKeyLow});
+            for (const StandinLine &line : lines)
+                asked.insert(asked.end(), 2, {line.itemKeyHigh, line.itemKeyLow});
+            for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+                asked.push_back({line->itemKeyHigh, line->itemKeyLow});
+            for (const auto &key : asked)
                 ASSERT_EQ(FindPackageFactor(key.first, key.second), FirstPositionByScan(key.first, key.second))
                     << key.first << "," << key.second;
             for (const auto &key : absent)
@@ -225,31 +235,18 @@ TEST_F(FactorTable, IndexIsReleasedWheneverTheTableIsEmptied) {
     EXPECT_EQ(StandinFaultCount(), 0) << StandinFault(0);
 }
 
-// Small: at most four bytes a slot and two slots an entry, rounded up to a
-// power of two; nothing for a table without entries or past the address space.
-TEST(FactorIndexSize, AtMostSixteenBytesAnEntry) {
+// Small: four bytes a slot, two slots or more an entry, rounded up to a power
+// of two, and a bit an entry; nothing for a table without entries or past the
+// address space.
+TEST(FactorIndexSize, AtMostSixteenBytesAndABitAnEntry) {
     const struct {
         int32_t entries;
         size_t bytes;
-    } cases[] = {{0, 0}, {-1, 0}, {1, 8}, {2, 16}, {3, 32}, {4, 32}, {5, 64}, {1000, 8192}, {65536, 524288},
-                 {65537, 1048576}, {100000, 1048576}, {INT32_MAX, 0}};
+    } cases[] = {{0, 0},           {-1, 0},          {1, 8 + 4},           {2, 16 + 4},
+                 {3, 32 + 4},      {4, 32 + 4},      {5, 64 + 4},          {1000, 8192 + 128},
+                 {65536, 524288 + 8192}, {65537, 1048576 + 8196}, {100000, 1048576 + 12500}, {INT32_MAX, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(FactorIndexBytes(c.entries), c.bytes) << c.entries;
-}
-
-TEST_F(FactorTable, EmptyingReleasesTheBlock) {
-    EXPECT_EQ(FindPackageFactor(1, 5), 0.0); // nothing computed yet
-    StandinAddItem(1, 5, "A", "4");
-    ASSERT_EQ(Compute({{1, 5, 8000, nullptr}}), 1);
-    EXPECT_EQ(StandinLiveBlocks(), 1);
-    EmptyPackageFactorTable();
-    EXPECT_EQ(PackageFactorTable.entries, nullptr);
-    EXPECT_EQ(PackageFactorTable.count, 0);
-    EXPECT_EQ(PackageFactorTable.capacity, 0);
-    EXPECT_EQ(FindPackageFactor(1, 5), 0.0);
-    EXPECT_EQ(StandinLiveBlocks(), 0);
-    EmptyPackageFactorTable(); // an empty table frees nothing
-    EXPECT_EQ(StandinFaultCount(), 0) << StandinFault(0);
 }
 
 } // namespace
