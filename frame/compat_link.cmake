@@ -18,6 +18,7 @@ add_library(compat_redirection OBJECT
     ${CMAKE_CURRENT_LIST_DIR}/compat_hook.cpp
     ${CMAKE_CURRENT_LIST_DIR}/compat_platform.cpp)
 target_include_directories(compat_redirection PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(compat_redirection PUBLIC message_format)
 
 # compat_import_library(<target name> <module name> <.def file>)
 # An import library target for a module that the plug-in delay-loads; its

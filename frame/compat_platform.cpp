@@ -1,12 +1,12 @@
 // The system's own operations for the compatibility redirection.
 //
-// Formatting uses the system C library's _vsnprintf, never the runtime's own
-// printf family, which converts characters through the very system functions
-// that the hook may be binding at that moment.
+// Formatting is the plug-in's message composer, over the system C library's
+// _vsnprintf: never the runtime's own printf family, which converts characters
+// through the very system functions that the hook may be binding at that
+// moment.
 #include "frame/compat_platform.h"
 
-#include <stdarg.h>
-#include <stdio.h>
+#include "frame/message_format.h"
 
 namespace {
 
@@ -29,17 +29,12 @@ int WINAPI SystemMessageBox(HWND owner, const char *text, const char *caption, U
     return MessageBoxA(owner, text, caption, style);
 }
 
-// _vsnprintf leaves a text that fills the buffer unterminated; the last byte
-// is kept for the terminator.
 int __cdecl SystemFormatText(char *buffer, size_t size, const char *format, ...) {
-    if (size == 0)
-        return 0;
     va_list arguments;
     va_start(arguments, format);
-    const int written = _vsnprintf(buffer, size - 1, format, arguments);
+    const size_t length = FormatMessageTextList(buffer, size, format, arguments);
     va_end(arguments);
-    buffer[size - 1] = '\0';
-    return written;
+    return static_cast<int>(length);
 }
 
 } // namespace

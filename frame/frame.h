@@ -15,6 +15,9 @@ extern HostTable *HookedSalesTable;        // table 45 while the hook is install
 extern TableEventCallback SavedTableCallback; // table 45's own callback, passed every event
 extern int32_t ColumnStyleCode;            // print style for the quantity column (low byte)
 
+// The structure version of the sales-document table this plug-in is built for.
+inline constexpr int32_t SalesTableStructureVersion = 298;
+
 // The print style pair of the quantity column: given to StyleCode at
 // registration, and the answer of the column's renderer to the style request.
 inline constexpr int16_t QuantityStyleFirst = 9;

@@ -1,12 +1,10 @@
-// Texts and fixed values of the plug-in frame, in the host's character set
-// (Mazovia code page).
+// Texts of the plug-in frame, in the host's character set (Mazovia code page).
 #pragma once
 
-#include <cstdint>
+#include "frame/plugin_title.h" // PluginTitle, from frame/plugin_title.txt
 
 namespace frame_texts {
 
-inline constexpr char PluginTitle[] = "Opakowania zbiorcze na wydruku faktury";
 static_assert(sizeof(PluginTitle) == 39, "38 characters and the terminator");
 
 inline constexpr char HostModuleName[] = "VELTRA";
@@ -22,13 +20,6 @@ inline constexpr char TableVersionMismatch[] =
     "nie pasuj\x86 do siebie (WT:%d, SB:%d)!\n\n\n"
     "Wtyczka \x02%s\x01\n"
     "NIE zostanie za\x92" "adowana!";
-
-} // namespace frame_texts
-
-// The structure version of the sales-document table this plug-in is built for.
-inline constexpr int32_t SalesTableStructureVersion = 298;
-
-namespace frame_texts {
 
 // The report of a host entry that the host lacks: the module's file name, the
 // missing entry, the plug-in's title.

@@ -3,9 +3,10 @@
 // callback types through which the host calls the plug-in.
 //
 // Every entry point below is reached through the lazy binding table
-// (host_binding_table.S, generated from host_entries.txt): callers call these
-// declarations as if they were the host's functions. The one exception is
-// HostExceptionTranslator, which is the library's only static import.
+// (host_binding_table.S, generated from host_entries.txt, which gives each its
+// ordinal): callers call these declarations as if they were the host's
+// functions. The one exception is HostExceptionTranslator, which is the
+// library's only static import.
 #pragma once
 
 #if !defined(_WIN32) || !defined(__i386__)
@@ -77,32 +78,32 @@ enum : int32_t {
 
 extern "C" {
 
-// Imported statically by ordinal 30005; the runtime's translator type.
+// Imported statically by ordinal (veltra_import.def); the runtime's translator type.
 __declspec(dllimport) void __cdecl HostExceptionTranslator(unsigned int code, _EXCEPTION_POINTERS *exception);
 
-HostTable *__stdcall OpenTable(int32_t tableNumber);                          // 52256
-int32_t __stdcall ReadRecord(HostTable *table, int32_t mode);                 // 52465
-int32_t __stdcall EditRecord(int32_t mode, HostTable *table);                 // 52466
-int16_t *__stdcall ItemKeyLow();                                              // 52265
-int16_t *__stdcall ItemKeyHigh();                                             // 52266
-int32_t __stdcall LoadItem(int32_t which, int32_t flags);                     // 52412
-void *__stdcall HostAlloc(uint32_t bytes);                                    // 21284
-void __stdcall HostFree(void *block);                                         // 21287
-int32_t __stdcall HostMessage(const char *caption, const char *text, int32_t style); // 52028
-int32_t __cdecl HostStopMessage(const char *caption, const char *format, int32_t style, ...); // 52029
-int32_t __stdcall HostNotice(const char *text);                               // 52030
+HostTable *__stdcall OpenTable(int32_t tableNumber);
+int32_t __stdcall ReadRecord(HostTable *table, int32_t mode);
+int32_t __stdcall EditRecord(int32_t mode, HostTable *table);
+int16_t *__stdcall ItemKeyLow();
+int16_t *__stdcall ItemKeyHigh();
+int32_t __stdcall LoadItem(int32_t which, int32_t flags);
+void *__stdcall HostAlloc(uint32_t bytes);
+void __stdcall HostFree(void *block);
+int32_t __stdcall HostMessage(const char *caption, const char *text, int32_t style);
+int32_t __cdecl HostStopMessage(const char *caption, const char *format, int32_t style, ...);
+int32_t __stdcall HostNotice(const char *text);
 int32_t __stdcall ShowInfoDialog(int32_t dialog, int16_t *flag, int32_t reserved,
-                                 const char *text);                           // 52023
+                                 const char *text);
 int16_t __cdecl ProfileValue(int16_t mode, const char *section, const char *key,
-                             const char *format, va_list arguments);          // 52224
-uint32_t __stdcall DateCode(const char *date);                                // 52006
-int32_t __stdcall StyleCode(int16_t *pair);                                   // 34004
-const char **__stdcall ColumnHeaders();                                       // 33700
-CellRenderSlot __stdcall ColumnRenderSlot();                                  // 41600
-const void *__stdcall QuantityFormat();                                       // 32500
-int32_t __stdcall IsUsable(double value, int32_t mode);                       // 52178
-double __stdcall RoundValue(double value, int32_t mode);                      // 52179
-void __stdcall CopyBounded(char *destination, const char *source, int32_t limit); // 52161
+                             const char *format, va_list arguments);
+uint32_t __stdcall DateCode(const char *date);
+int32_t __stdcall StyleCode(int16_t *pair);
+const char **__stdcall ColumnHeaders();
+CellRenderSlot __stdcall ColumnRenderSlot();
+const void *__stdcall QuantityFormat();
+int32_t __stdcall IsUsable(double value, int32_t mode);
+double __stdcall RoundValue(double value, int32_t mode);
+void __stdcall CopyBounded(char *destination, const char *source, int32_t limit);
 void __stdcall ConvertText(char *destination, const char *source, int32_t fromCodePage,
-                           int32_t toCodePage);                               // 52158
+                           int32_t toCodePage);
 }

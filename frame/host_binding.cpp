@@ -18,6 +18,7 @@
 
 #include "frame/frame.h"
 #include "frame/frame_texts.h"
+#include "frame/host_ordinals.h"
 #include "frame/missing_entry_text.h"
 
 #include <windows.h>
@@ -25,10 +26,6 @@
 #include <cstring>
 
 namespace {
-
-// Ordinals that the report itself calls.
-constexpr uint32_t HostMessageOrdinal = 52028;
-constexpr uint32_t ConvertTextOrdinal = 52158;
 
 // Sizes of the report's buffers.
 constexpr uint32_t ModuleNameSize = 300;
@@ -113,13 +110,12 @@ int32_t ReportMissingEntry(uint32_t entry) {
     char caption[CaptionSize];
     std::strcpy(caption, frame_texts::MissingEntrySystemCaption);
 
-    // Converting goes through the host's own ConvertText; when that is the
-    // missing entry, its report stays unconverted rather than asking for it
-    // again without end.
-    if (entry != ConvertTextOrdinal) {
-        ConvertText(message, message, CodePageHost, CodePageDisplay);
-        ConvertText(caption, caption, CodePageHost, CodePageDisplay);
-    }
+    // Converting goes through the host's own ConvertText. When that is the
+    // missing entry, its slot already leads to the do-nothing target while
+    // it is reported, so its report stays unconverted instead of asking for
+    // it again without end.
+    ConvertText(message, message, CodePageHost, CodePageDisplay);
+    ConvertText(caption, caption, CodePageHost, CodePageDisplay);
 
     if (entry == HostMessageOrdinal) { // HostMessage cannot show its own absence
         int32_t answer;

@@ -1,14 +1,15 @@
 // The lazy binding of the host's entry points. The table itself (code, slots,
 // ordinals and argument sizes) is generated from host_entries.txt into
-// host_binding_table.S; the fallbacks are in fallback_stubs.S.
+// host_binding_table.S, each entry as host_binding_entry.h describes it; the
+// fallbacks are in fallback_stubs.S.
 #pragma once
+
+#include "frame/host_binding_entry.h"
 
 #include <cstdint>
 
-using HostEntrySlot = void *;
 using FallbackStub = void *; // returns 0; removes its index × 4 argument bytes
 
-inline constexpr int HostBindingEntryBytes = 29;
 inline constexpr int FallbackStubCount = 15;
 inline constexpr int32_t UnknownArgumentBytes = -1;
 // What a call of an entry without target raises when nobody knows how many
@@ -21,7 +22,7 @@ extern const uint32_t HostBindingOrdinals[];   // each entry's ordinal
 extern const int32_t HostBindingArgumentBytes[]; // bytes each entry's callee removes, or -1
 extern const uint8_t HostBindingResultOnFpu[]; // 1 where the result comes back in ST(0)
 extern const uint32_t HostBindingEntryCount;
-extern const uint8_t HostBindingCode[];        // the entries' code, 29 bytes each
+extern const HostBindingEntry HostBindingCode[]; // the entries' code, in entry order
 extern const FallbackStub FallbackStubTable[FallbackStubCount];
 extern const FallbackStub FloatFallbackStubTable[FallbackStubCount]; // the same, also loading 0.0
 

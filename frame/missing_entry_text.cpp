@@ -1,8 +1,8 @@
 #include "frame/missing_entry_text.h"
 
 #include "frame/frame_texts.h"
+#include "frame/message_format.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -23,7 +23,7 @@ const char *FitModuleText(const char *moduleText, size_t room, char *cut) {
     if (length <= room)
         return moduleText;
     const size_t kept = room > EllipsisLength ? room - EllipsisLength : 0;
-    std::snprintf(cut, MissingEntryMessageSize, "%s%s", room >= EllipsisLength ? Ellipsis : "",
+    FormatMessageText(cut, MissingEntryMessageSize, "%s%s", room >= EllipsisLength ? Ellipsis : "",
                   moduleText + (length - kept));
     return cut;
 }
@@ -38,7 +38,7 @@ void ReplaceHighlightMarks(char *text) {
 
 void ComposeMissingEntryMessage(char *message, const char *moduleText, uint32_t entry, const char *title) {
     char entryText[EntryTextSize];
-    std::snprintf(entryText, sizeof entryText, "%lu", static_cast<unsigned long>(entry));
+    FormatMessageText(entryText, sizeof entryText, "%lu", static_cast<unsigned long>(entry));
 
     // The module text takes what the other texts leave; a title that leaves
     // nothing leaves the module text out, and the message is cut at its end.
@@ -47,7 +47,7 @@ void ComposeMissingEntryMessage(char *message, const char *moduleText, uint32_t 
     char cutModule[MissingEntryMessageSize];
     moduleText = FitModuleText(moduleText, room, cutModule);
 
-    std::snprintf(message, MissingEntryMessageSize, frame_texts::MissingEntryTemplate, moduleText, entryText,
+    FormatMessageText(message, MissingEntryMessageSize, frame_texts::MissingEntryTemplate, moduleText, entryText,
                   title);
     ReplaceHighlightMarks(message);
 }

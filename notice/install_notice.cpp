@@ -4,10 +4,10 @@
 
 #include "frame/frame.h"
 #include "frame/host_api.h"
+#include "frame/message_format.h"
 #include "notice/notice_texts.h"
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -29,16 +29,6 @@ int32_t ShowMessage(const char *caption, const char *text, int32_t style) {
     return HostMessage(caption, text, style);
 }
 
-// Bounded by the buffer's size, whatever the arguments: a title is a
-// constant today, but the buffer must not depend on that.
-int FormatText(char *buffer, size_t size, const char *format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const int length = std::vsnprintf(buffer, size, format, arguments);
-    va_end(arguments);
-    return length;
-}
-
 } // namespace
 
 int32_t ShowInstallNotice() {
@@ -57,7 +47,9 @@ int32_t ShowInstallNotice() {
     char title[TitleBufferSize];
     CopyPluginTitle(title);
     char text[TextBufferSize];
-    FormatText(text, sizeof text, notice_texts::Installed, title);
+    // Bounded by the buffer's size, whatever the arguments: a title is a
+    // constant today, but the buffer must not depend on that.
+    FormatMessageText(text, sizeof text, notice_texts::Installed, title);
 
     ShowInfoDialog(InfoDialog, &flag, 0, text);
 

@@ -11,7 +11,8 @@
 
 FactorTable PackageFactorTable;
 char SavedAuxText[SavedAuxTextSize];
-bool AuxFieldHoldsTotal;
+bool AuxTotalWritten;
+char WrittenAuxTotal[AuxTextLength + 1];
 
 namespace {
 
@@ -28,14 +29,20 @@ void WriteTotal(char *field, double total) {
     char text[512];
     const size_t length = FormatFixed(text, sizeof text, total, 2);
     if (std::isfinite(total) && length <= static_cast<size_t>(AuxTextLength)) {
-        std::memcpy(field, text, length + 1);
-        return;
+        std::memcpy(WrittenAuxTotal, text, length + 1);
+    } else {
+        std::memset(WrittenAuxTotal, '#', AuxTextLength);
+        WrittenAuxTotal[AuxTextLength] = '\0';
     }
-    std::memset(field, '#', AuxTextLength);
-    field[AuxTextLength] = '\0';
+    std::memcpy(field, WrittenAuxTotal, std::strlen(WrittenAuxTotal) + 1);
+    AuxTotalWritten = true;
 }
 
 } // namespace
+
+bool AuxFieldHoldsOwnTotal(const char *field) {
+    return AuxTotalWritten && std::strncmp(field, WrittenAuxTotal, sizeof WrittenAuxTotal) == 0;
+}
 
 void EmptyPackageFactorTable() {
     ReleaseFactorIndex();
@@ -100,14 +107,14 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
     IndexPackageFactors(PackageFactorTable);
 
     EditRecord(EditBegin, auxTable);
-    // A total already in the field (printing began again before it ended)
-    // must not become the text that is put back.
-    if (!AuxFieldHoldsTotal) {
+    // The plug-in's own total still in the field (printing began again before
+    // it ended, or an end could not take it out) must not become the text
+    // that is put back; anything else there is the user's or the host's.
+    if (!AuxFieldHoldsOwnTotal(aux->uwagi1_40x1)) {
         std::strncpy(SavedAuxText, aux->uwagi1_40x1, SavedAuxTextSize - 1);
         SavedAuxText[SavedAuxTextSize - 1] = '\0';
     }
     WriteTotal(aux->uwagi1_40x1, total);
-    AuxFieldHoldsTotal = true;
     EditRecord(EditStore, auxTable);
 
     if (canSelect) {

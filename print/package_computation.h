@@ -11,7 +11,7 @@
 #pragma pack(push, 4)
 struct PackageFactor {
     double unitsPerPackage; // as read from the item's text; IsUsable admitted it
-    int16_t itemKeyHigh;
+    int16_t itemKeyHigh;    // the stock item's key, as the document line gives it
     int16_t itemKeyLow;
 };
 #pragma pack(pop)
@@ -26,10 +26,16 @@ struct FactorTable {
 inline constexpr int SavedAuxTextSize = 64;
 
 extern FactorTable PackageFactorTable;
-// The field's text from before the total was written, and whether the field
-// holds the total now: only then is there a text to put back.
+// The field's text from before the total was written, and the total's text as
+// the plug-in wrote it while it has not been taken out again. A field that no
+// longer holds that text holds the user's or the host's, which is theirs to
+// keep: it is neither put back nor overwritten by an older text.
 extern char SavedAuxText[SavedAuxTextSize];
-extern bool AuxFieldHoldsTotal;
+extern bool AuxTotalWritten;
+extern char WrittenAuxTotal[AuxTextLength + 1];
+
+// Whether the field still holds the total that the plug-in wrote into it.
+bool AuxFieldHoldsOwnTotal(const char *field);
 
 int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount);
 // The factor of the table's first entry with this key, 0.0 when none has it;

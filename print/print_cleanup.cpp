@@ -6,23 +6,17 @@
 #include "print/quantity_column.h"
 #include "print/text_copy.h"
 
-// Only what the plug-in changed is put back: an end of printing with nothing
-// taken over leaves the column and the field as the host has them, so no
-// zero settings, null header or stale text of an earlier document reach them.
+// Only what the plug-in changed, and what still holds the plug-in's own
+// value, is put back: an end of printing with nothing taken over leaves the
+// column and the field as the host has them, so no zero settings, null header
+// or stale text of an earlier document reach them; a setting, header or text
+// that the host or the user put there since the begin stays theirs.
 void ZwolnijDane(PrintColumn *column) {
-    if (SavedColumnState.takenOver) {
-        column->style->styleCode = SavedColumnState.styleCode;
-        column->format->formatFlags = SavedColumnState.formatFlags;
-        column->columnCode = SavedColumnState.columnCode;
-        column->attributes->attributeCode = SavedColumnState.attributeCode;
-        if (const char **headers = ColumnHeaders())
-            headers[column->definition->headerIndex] = SavedColumnState.headerText;
-        SavedColumnState.takenOver = false;
-    }
+    GiveQuantityColumnBack(column);
 
     EmptyPackageFactorTable();
 
-    if (!AuxFieldHoldsTotal)
+    if (!AuxTotalWritten)
         return;
     HostTable *auxTable = OpenTable(AuxiliaryRecordTable);
     if (auxTable == nullptr) {
@@ -32,7 +26,8 @@ void ZwolnijDane(PrintColumn *column) {
     ReadRecord(auxTable, ReadCurrentRecord);
     auto *aux = static_cast<AuxRecord *>(auxTable->recordBuffer);
     EditRecord(EditBegin, auxTable);
-    CopyTextBounded(aux->uwagi1_40x1, SavedAuxText, AuxTextLength);
+    if (AuxFieldHoldsOwnTotal(aux->uwagi1_40x1))
+        CopyTextBounded(aux->uwagi1_40x1, SavedAuxText, AuxTextLength);
     EditRecord(EditStore, auxTable);
-    AuxFieldHoldsTotal = false;
+    AuxTotalWritten = false;
 }

@@ -22,31 +22,68 @@ int16_t QuantityDecimals() {
     return format != nullptr ? format->quantityDecimals : DecimalsWithoutFormat;
 }
 
+uint8_t TakenOverStyleCode() { return static_cast<uint8_t>(ColumnStyleCode); }
+
+template <typename T>
+void SaveUnlessOwn(T &saved, T current, T own, bool takenOver) {
+    if (!takenOver || current != own)
+        saved = current;
+}
+
+template <typename T>
+void PutBackIfOwn(T &current, T saved, T own) {
+    if (current == own)
+        current = saved;
+}
+
 } // namespace
 
 void TakeOverQuantityColumn(PrintColumn *column) {
     if (CellRenderCallback *slot = ColumnRenderSlot())
         *slot = &RenderQuantityCell;
 
-    // Printing that begins again before it ended finds the column already
-    // taken over: its own settings are saved from the first time.
-    if (!SavedColumnState.takenOver) {
-        SavedColumnState.styleCode = column->style->styleCode;
-        SavedColumnState.formatFlags = column->format->formatFlags;
-        SavedColumnState.columnCode = column->columnCode;
-        SavedColumnState.attributeCode = column->attributes->attributeCode;
-        const char **headers = ColumnHeaders();
-        SavedColumnState.headerText = headers != nullptr ? headers[column->definition->headerIndex] : nullptr;
-        SavedColumnState.takenOver = true;
-    }
+    // Printing that begins again before it ended, or after an end that did
+    // not come, finds the column taken over: a setting that still holds the
+    // take-over value keeps what was saved the first time, and one that the
+    // host changed in between is saved anew. A header array the host rebuilt
+    // no longer points to the plug-in's header, and its entry is saved anew.
+    ColumnState &saved = SavedColumnState;
+    const bool takenOver = saved.takenOver;
+    SaveUnlessOwn(saved.styleCode, column->style->styleCode, TakenOverStyleCode(), takenOver);
+    SaveUnlessOwn(saved.formatFlags, column->format->formatFlags, int16_t{TakenOverFormatFlags}, takenOver);
+    SaveUnlessOwn(saved.columnCode, column->columnCode, int16_t{TakenOverColumnCode}, takenOver);
+    SaveUnlessOwn(saved.attributeCode, column->attributes->attributeCode, uint8_t{TakenOverAttributeCode},
+                  takenOver);
+    const char **headers = ColumnHeaders();
+    const char *header = headers != nullptr ? headers[column->definition->headerIndex] : nullptr;
+    SaveUnlessOwn(saved.headerText, header, static_cast<const char *>(print_texts::QuantityPackHeader),
+                  takenOver);
+    saved.takenOver = true;
 
-    column->style->styleCode = static_cast<uint8_t>(ColumnStyleCode);
+    column->style->styleCode = TakenOverStyleCode();
     column->format->formatFlags = TakenOverFormatFlags;
     column->columnCode = TakenOverColumnCode;
     column->attributes->attributeCode = TakenOverAttributeCode;
 
     if (const char **headers = ColumnHeaders())
         headers[column->definition->headerIndex] = print_texts::QuantityPackHeader;
+}
+
+// A setting that the host changed while the column was taken over is the
+// host's now; writing the older saved value over it (or a header pointer into
+// an array the host has since rebuilt) would undo the host's change.
+void GiveQuantityColumnBack(PrintColumn *column) {
+    ColumnState &saved = SavedColumnState;
+    if (!saved.takenOver)
+        return;
+    PutBackIfOwn(column->style->styleCode, saved.styleCode, TakenOverStyleCode());
+    PutBackIfOwn(column->format->formatFlags, saved.formatFlags, int16_t{TakenOverFormatFlags});
+    PutBackIfOwn(column->columnCode, saved.columnCode, int16_t{TakenOverColumnCode});
+    PutBackIfOwn(column->attributes->attributeCode, saved.attributeCode, uint8_t{TakenOverAttributeCode});
+    if (const char **headers = ColumnHeaders())
+        PutBackIfOwn(headers[column->definition->headerIndex], saved.headerText,
+                     static_cast<const char *>(print_texts::QuantityPackHeader));
+    saved.takenOver = false;
 }
 
 extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, char *text, uint32_t) {

@@ -277,6 +277,14 @@ const char *__cdecl StandinFault(int32_t index);
 int32_t __cdecl StandinLiveBlocks(void);
 // The render slot's content.
 void *__cdecl StandinRenderSlot(void);
+// Records a fault for each of the host's own bytes that changed since the host
+// last wrote them (table 49's and 62's record buffers, uwagi1_40x1 excepted
+// while its edit is open; the item key cells' neighbours; header arrays the
+// host has replaced) and for an edit left open. Returns the fault count.
+int32_t __cdecl StandinCheckHostRecords(void);
+// The host rebuilds its header array: from now on ColumnHeaders() answers a
+// new array whose entries point to new copies of the template's headers.
+void __cdecl StandinReplaceHeaderArray(void);
 // The last print's quantity column just after the begin event returned.
 void __cdecl StandinColumnDuringPrint(StandinColumn *column);
 // The last print's quantity column just after event 2013 returned.

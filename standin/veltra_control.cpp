@@ -189,6 +189,13 @@ void __cdecl StandinPrintResults(int32_t *beginResult, int32_t *endResult) {
         *endResult = host.endResult;
 }
 
+void __cdecl StandinReplaceHeaderArray(void) { RebuildHeaderArray(); }
+
+int32_t __cdecl StandinCheckHostRecords(void) {
+    CheckHostRecords();
+    return static_cast<int32_t>(host.faults.size());
+}
+
 const char *__cdecl StandinLastPrintout(void) { return host.lastPrintout.c_str(); }
 
 int32_t __cdecl StandinCallStdcall(const void *function, const uint32_t *arguments, int32_t count,

@@ -178,7 +178,7 @@ extern "C" int32_t __cdecl StandinPrintDocument(const StandinDocument *document)
     const std::vector<uint8_t> itemTableBefore = Snapshot(&host.itemTable, sizeof host.itemTable);
     const std::vector<uint8_t> auxTableBefore = Snapshot(&host.auxTable, sizeof host.auxTable);
     const std::vector<uint8_t> formatRecordBefore = Snapshot(&host.quantityFormat, sizeof host.quantityFormat);
-    const std::vector<uint8_t> headersBefore = Snapshot(host.headers, sizeof host.headers);
+    const std::vector<uint8_t> headersBefore = Snapshot(host.headers, HeaderCount * sizeof *host.headers);
 
     const int32_t beginEvent = document->beginEvent != 0 ? document->beginEvent : 2009;
     host.beginResult = RaiseEvent(beginEvent, *print, true);
@@ -215,14 +215,7 @@ extern "C" int32_t __cdecl StandinPrintDocument(const StandinDocument *document)
     CheckUnchanged("the quantity format record", &host.quantityFormat, formatRecordBefore);
     const std::size_t entry = static_cast<std::size_t>(StandinQuantityHeaderIndex) * sizeof(const char *);
     CheckUnchanged("the header array", host.headers, headersBefore, {{entry, entry + sizeof(const char *)}});
-    CheckUnchanged("the stock item buffer", &host.itemBuffer, host.itemEdit.lastFilled);
-    CheckUnchanged("table 62's record buffer", &host.auxBuffer, host.auxEdit.lastFilled,
-                   {{63, host.auxEdit.editOpen ? 104u : 63u}});
-    if (host.itemKey.guardAfterLow != ItemKeyGuard || host.itemKey.guardAfterHigh != ItemKeyGuard)
-        Fault("damaged: the item key cells' neighbours (a write wider than 16 bits)");
-    for (const TableEditState *edit : {&host.salesEdit, &host.itemEdit, &host.auxEdit})
-        if (edit->editOpen)
-            Fault("an edit was left open after printing");
+    CheckHostRecords();
 
     host.lastPrintout = out;
     return static_cast<int32_t>(out.size());

@@ -69,10 +69,36 @@ void ResetHost() {
 
     host.itemKey = {StandinDefaultItemKeyLow, ItemKeyGuard, StandinDefaultItemKeyHigh, ItemKeyGuard};
 
+    host.headerArrays.emplace_back();
     for (std::size_t i = 0; i < sizeof DefaultHeaders / sizeof DefaultHeaders[0]; ++i)
-        host.headers[i] = DefaultHeaders[i];
+        host.headerArrays.back()[i] = DefaultHeaders[i];
+    host.headers = host.headerArrays.back().data();
     FillOwnBytes(&host.quantityFormat, sizeof host.quantityFormat, 0x32);
     host.quantityFormat.quantityDecimals = 3;
+}
+
+void RebuildHeaderArray() {
+    host.replacedHeaderArrays.push_back(Snapshot(host.headers, HeaderCount * sizeof *host.headers));
+    host.headerArrays.emplace_back();
+    for (std::size_t i = 0; i < sizeof DefaultHeaders / sizeof DefaultHeaders[0]; ++i) {
+        host.headerTexts.emplace_back(DefaultHeaders[i]);
+        host.headerArrays.back()[i] = host.headerTexts.back().c_str();
+    }
+    host.headers = host.headerArrays.back().data();
+}
+
+void CheckHostRecords() {
+    CheckUnchanged("the stock item buffer", &host.itemBuffer, host.itemEdit.lastFilled);
+    CheckUnchanged("table 62's record buffer", &host.auxBuffer, host.auxEdit.lastFilled,
+                   {{63, host.auxEdit.editOpen ? 104u : 63u}});
+    if (host.itemKey.guardAfterLow != ItemKeyGuard || host.itemKey.guardAfterHigh != ItemKeyGuard)
+        Fault("damaged: the item key cells' neighbours (a write wider than 16 bits)");
+    for (const TableEditState *edit : {&host.salesEdit, &host.itemEdit, &host.auxEdit})
+        if (edit->editOpen)
+            Fault("an edit was left open");
+    for (std::size_t i = 0; i < host.replacedHeaderArrays.size(); ++i)
+        CheckUnchanged("a header array the host has replaced", host.headerArrays[i].data(),
+                       host.replacedHeaderArrays[i]);
 }
 
 void LogCall(std::string entry) { host.calls.push_back(std::move(entry)); }

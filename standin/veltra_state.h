@@ -5,6 +5,7 @@
 #include "standin/host_layout.h"
 #include "standin/standin_control.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -78,8 +79,13 @@ struct Host {
     std::map<std::pair<int16_t, int16_t>, StockItem> items;
     ItemKeyCells itemKey;
 
-    // Printing.
-    const char *headers[HeaderCount];
+    // Printing. ColumnHeaders() answers the newest of the header arrays; the
+    // ones the host has replaced stay (with what they held when replaced) so
+    // that a write through a pointer kept from before shows.
+    const char **headers;
+    std::deque<std::array<const char *, HeaderCount>> headerArrays;
+    std::deque<std::vector<uint8_t>> replacedHeaderArrays;
+    std::deque<std::string> headerTexts;
     RenderCallback renderSlot;
     QuantityFormatRecord quantityFormat;
     StandinColumn columnDuringPrint, columnAfterPrint;
@@ -94,6 +100,11 @@ struct Host {
 extern Host host;
 
 void ResetHost();
+// A new header array, with new copies of the print template's header texts,
+// takes the old one's place.
+void RebuildHeaderArray();
+// Faults for the host's own bytes that changed since the host last wrote them.
+void CheckHostRecords();
 void LogCall(std::string entry);
 // False while the host is quiet: the entry points a printout calls line by
 // line then build no log entry, which costs far more than what they do.

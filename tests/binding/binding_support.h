@@ -6,6 +6,7 @@
 
 #include "frame/frame.h"
 #include "frame/host_binding.h"
+#include "frame/host_ordinals.h"
 #include "standin/standin_control.h"
 #include "tests/binding/report_texts.h"
 
@@ -27,8 +28,8 @@ inline int EntryIndexOf(uint32_t ordinal, int occurrence = 0) {
     return -1;
 }
 
-inline const uint8_t *JumpPartOf(int index) { return HostBindingCode + HostBindingEntryBytes * index; }
-inline const uint8_t *ResolverPartOf(int index) { return JumpPartOf(index) + 6; }
+inline const HostBindingEntry *JumpPartOf(int index) { return &HostBindingCode[index]; }
+inline const uint8_t *ResolverPartOf(int index) { return &HostBindingCode[index].resolver; }
 
 inline HostEntrySlot &SlotOf(uint32_t ordinal) {
     const int index = EntryIndexOf(ordinal);

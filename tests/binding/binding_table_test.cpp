@@ -17,8 +17,9 @@ struct CalledEntry {
     bool resultOnFpu;
 };
 
-// Every host entry point the plug-in calls, with the convention the host
-// gives it.
+// Every host entry point the plug-in calls, with the ordinal and the
+// convention the host gives it: the host's contract, written here apart from
+// the entry list that the table is generated from.
 const CalledEntry PluginCalls[] = {
     {"OpenTable", 52256, reinterpret_cast<const void *>(&OpenTable), 4, false},
     {"ReadRecord", 52465, reinterpret_cast<const void *>(&ReadRecord), 8, false},
@@ -79,49 +80,25 @@ TEST(HostBindingTable, HoldsHostOrdinalsWithTwoEntriesOnlyWhereTheHostHasThem) {
     EXPECT_EQ(doubled, (std::set<uint32_t>{20778, 20806, 21283, 21294}));
 }
 
-uint32_t Read32(const uint8_t *bytes) {
-    uint32_t value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
-void Append32(std::vector<uint8_t> &bytes, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8_t>(value >> shift));
-}
-
-// The 29 bytes entry index must consist of, given where its call lands.
-std::vector<uint8_t> ExpectedEntryBytes(int index) {
-    const uint32_t slot = Cell(&HostEntrySlots[index]);
-    std::vector<uint8_t> bytes = {0xFF, 0x25}; // jmp *slot
-    Append32(bytes, slot);
-    bytes.push_back(0x68); // push $jump part
-    Append32(bytes, Cell(JumpPartOf(index)));
-    bytes.push_back(0x60); // pushal
-    bytes.push_back(0x68); // push $slot
-    Append32(bytes, slot);
-    bytes.push_back(0x68); // push $ordinal
-    Append32(bytes, HostBindingOrdinals[index]);
-    bytes.push_back(0xE8); // call ResolveHostEntry, relative to the next instruction
-    const uint8_t *afterCall = ResolverPartOf(index) + 21;
-    Append32(bytes, Cell(reinterpret_cast<const void *>(&ResolveHostEntry)) - Cell(afterCall));
-    bytes.push_back(0x61); // popal
-    bytes.push_back(0xC3); // ret, into the jump part
-    return bytes;
-}
-
+// Where each entry leads, read through the entry's layout: its jump goes
+// through its own slot, which at load leads to its own resolver part; that
+// pushes the way back into the jump part, the entry's slot and its ordinal,
+// and calls ResolveHostEntry. What the instructions do with these is shown by
+// the calls of the entries in the other tests.
 TEST(HostBindingTable, EachEntryJumpsThroughItsSlotWhichLeadsToItsOwnResolver) {
     ASSERT_GT(HostBindingEntryCount, 22u);
     for (int i = 0; i < static_cast<int>(HostBindingEntryCount); ++i) {
         SCOPED_TRACE("entry " + std::to_string(i) + ", ordinal " + std::to_string(HostBindingOrdinals[i]));
-        const std::vector<uint8_t> bytes(JumpPartOf(i), JumpPartOf(i) + HostBindingEntryBytes);
-        EXPECT_EQ(bytes, ExpectedEntryBytes(i));
-        EXPECT_EQ(HostEntrySlots[i], ResolverPartOf(i)) << "slot at load";
+        const HostBindingEntry &entry = HostBindingCode[i];
+        EXPECT_EQ(entry.jumpSlot, &HostEntrySlots[i]);
+        EXPECT_EQ(HostEntrySlots[i], &entry.resolver) << "slot at load";
+        EXPECT_EQ(entry.pushedJumpPart, &entry);
+        EXPECT_EQ(entry.pushedSlot, &HostEntrySlots[i]);
+        EXPECT_EQ(entry.pushedOrdinal, HostBindingOrdinals[i]);
+        EXPECT_EQ(entry.CallTarget(), reinterpret_cast<const void *>(&ResolveHostEntry));
+        if (HasFailure())
+            return;
     }
-    // Read back the way the processor does, the call's target too.
-    const uint8_t *resolver = ResolverPartOf(0);
-    const int32_t relative = static_cast<int32_t>(Read32(resolver + 17));
-    EXPECT_EQ(resolver + 21 + relative, reinterpret_cast<const uint8_t *>(&ResolveHostEntry));
 }
 
 TEST(FallbackStubs, ReturnZeroAndRemoveTheirIndexInArguments) {

@@ -16,7 +16,7 @@ TEST_F(BindingTest, ExportedEntryGetsTheCallersArgumentsAndGivesBackTheResultOnE
                                         {Cell(destination), Cell("abcdef"), 0x55550003u});
     EXPECT_EQ(first.bytesRemoved, 12);
     EXPECT_STREQ(destination, "abc");
-    EXPECT_EQ(SlotOf(52161), HostFunction(52161));
+    EXPECT_EQ(SlotOf(CopyBoundedOrdinal), HostFunction(CopyBoundedOrdinal));
 
     const CallOutcome second = CallEntry(reinterpret_cast<const void *>(&CopyBounded),
                                          {Cell(destination), Cell("xy"), 16});
@@ -31,7 +31,8 @@ TEST_F(BindingTest, ExportedEntryGetsTheCallersArgumentsAndGivesBackTheResultOnE
 
     EXPECT_EQ(StandinCalls(), (std::vector<std::string>{"CopyBounded(3)", "CopyBounded(16)", "OpenTable(62)",
                                                         "OpenTable(45)", "IsUsable(6,1)", "IsUsable(0,1)"}));
-    EXPECT_EQ(Script.lookups, (std::map<uint32_t, int>{{52161, 1}, {52256, 1}, {52178, 1}}))
+    EXPECT_EQ(Script.lookups,
+              (std::map<uint32_t, int>{{CopyBoundedOrdinal, 1}, {OpenTableOrdinal, 1}, {IsUsableOrdinal, 1}}))
         << "an entry was looked up again";
     EXPECT_EQ(Script.lookupModules, std::vector<void *>(3, HostModule));
     EXPECT_EQ(StandinDialogCount(), 0);
@@ -48,8 +49,9 @@ struct ProbeCase {
 TEST_F(BindingTest, RegistersAndStackReachTheBoundFunctionAsTheCallerSetThem) {
     HostModule = GetModuleHandleA(nullptr); // the program exports the probes
     const ProbeCase cases[] = {
-        {"ReadRecord (__stdcall, two arguments)", 52465, reinterpret_cast<const void *>(&ReadRecord), 8},
-        {"ProfileValue (__cdecl)", 52224, reinterpret_cast<const void *>(&ProfileValue), 0},
+        {"ReadRecord (__stdcall, two arguments)", ReadRecordOrdinal,
+         reinterpret_cast<const void *>(&ReadRecord), 8},
+        {"ProfileValue (__cdecl)", ProfileValueOrdinal, reinterpret_cast<const void *>(&ProfileValue), 0},
     };
     for (const ProbeCase &probe : cases) {
         for (uint32_t call = 1; call <= 2; ++call) {

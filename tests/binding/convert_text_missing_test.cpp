@@ -17,8 +17,8 @@ TEST_F(BindingTest, MissingConvertTextIsReportedOnceAndUnconverted) {
     ASSERT_EQ(StandinDialogCount(), 1);
     const StandinDialog dialog = Dialogs()[0];
     EXPECT_EQ(std::string(dialog.caption), HostDialogCaption);
-    EXPECT_EQ(std::string(dialog.text), UnconvertedReportText(ExecutableFileName(), "52158"));
-    EXPECT_EQ(Script.lookups[52158], 1);
+    EXPECT_EQ(std::string(dialog.text), UnconvertedReportText(ExecutableFileName(), ConvertTextOrdinal));
+    EXPECT_EQ(Script.lookups[ConvertTextOrdinal], 1);
     EXPECT_EQ(pending.result, 0);
     EXPECT_EQ(pending.bytesRemoved, 16);
     EXPECT_STREQ(destination, "zmiana");
@@ -36,9 +36,10 @@ TEST_F(BindingTest, ReportThatFindsConvertTextMissingReportsBothUnconverted) {
 
     const std::vector<StandinDialog> dialogs = Dialogs();
     ASSERT_EQ(dialogs.size(), 2u);
-    EXPECT_EQ(std::string(dialogs[0].text), UnconvertedReportText(ExecutableFileName(), "52158"));
-    EXPECT_EQ(std::string(dialogs[1].text), UnconvertedReportText(ExecutableFileName(), "30204"));
-    EXPECT_EQ(Script.lookups, (std::map<uint32_t, int>{{30204, 1}, {52158, 1}, {52028, 1}}));
+    EXPECT_EQ(std::string(dialogs[0].text), UnconvertedReportText(ExecutableFileName(), ConvertTextOrdinal));
+    EXPECT_EQ(std::string(dialogs[1].text), UnconvertedReportText(ExecutableFileName(), 30204));
+    EXPECT_EQ(Script.lookups,
+              (std::map<uint32_t, int>{{30204, 1}, {ConvertTextOrdinal, 1}, {HostMessageOrdinal, 1}}));
     EXPECT_EQ(pending.result, 0);
     EXPECT_EQ(pending.bytesRemoved, 4);
     EXPECT_EQ(later.bytesRemoved, 4);

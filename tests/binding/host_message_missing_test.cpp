@@ -12,14 +12,14 @@ TEST_F(BindingTest, MissingHostMessageIsReportedInTheSystemBoxUntilTheAnswerIsNo
 
     ASSERT_EQ(Script.systemBoxes.size(), 3u);
     for (const SystemBoxCall &box : Script.systemBoxes) {
-        EXPECT_EQ(box.text, ConvertedReportText(ExecutableFileName(), "52028"));
+        EXPECT_EQ(box.text, ConvertedReportText(ExecutableFileName(), HostMessageOrdinal));
         EXPECT_EQ(box.caption, SystemBoxCaption);
         EXPECT_EQ(box.style, SystemBoxStyle);
     }
-    EXPECT_EQ(Script.lookups[52028], 1) << "Retry looked the entry up again";
+    EXPECT_EQ(Script.lookups[HostMessageOrdinal], 1) << "Retry looked the entry up again";
     EXPECT_EQ(pending.result, 0);
     EXPECT_EQ(pending.bytesRemoved, 12) << "HostMessage takes three arguments";
-    EXPECT_EQ(FallbackIndexIn(SlotOf(52028)), 3);
+    EXPECT_EQ(FallbackIndexIn(SlotOf(HostMessageOrdinal)), 3);
     EXPECT_EQ(StandinCalls(), (std::vector<std::string>{"ConvertText(1,3)", "ConvertText(1,3)"}));
     EXPECT_EQ(StandinDialogCount(), 0);
 
@@ -44,7 +44,7 @@ TEST_F(BindingTest, OnlyIgnoreInTheSystemBoxGoesOn) {
         Script.systemBoxes.clear();
         Script.systemBoxAnswers = row.answers;
 
-        EXPECT_EQ(ReportMissingEntry(52028), row.wentOn);
+        EXPECT_EQ(ReportMissingEntry(HostMessageOrdinal), row.wentOn);
 
         EXPECT_EQ(Script.systemBoxes.size(), row.answers.size());
     }
@@ -64,7 +64,7 @@ TEST_F(BindingTest, AbortLeavesHostMessageReturningZeroWithTheCallersStackIntact
     EXPECT_EQ(later.result, 0);
     EXPECT_EQ(later.bytesRemoved, 12);
     EXPECT_EQ(Script.systemBoxes.size(), 1u);
-    EXPECT_EQ(Script.lookups[52028], 1);
+    EXPECT_EQ(Script.lookups[HostMessageOrdinal], 1);
 }
 
 } // namespace

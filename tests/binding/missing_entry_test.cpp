@@ -24,9 +24,9 @@ TEST_F(BindingTest, MissingStyleCodeIsReportedAndGoingOnBindsTheStubOfOneArgumen
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, StandinDialogHostMessage);
     EXPECT_EQ(std::string(dialogs[0].caption), HostDialogCaption);
-    EXPECT_EQ(std::string(dialogs[0].text), ConvertedReportText(ExecutableFileName(), "34004"));
+    EXPECT_EQ(std::string(dialogs[0].text), ConvertedReportText(ExecutableFileName(), StyleCodeOrdinal));
     EXPECT_EQ(dialogs[0].style, GoOnStyle);
-    EXPECT_EQ(FallbackIndexIn(SlotOf(34004)), 1);
+    EXPECT_EQ(FallbackIndexIn(SlotOf(StyleCodeOrdinal)), 1);
     EXPECT_EQ(StandinCalls(), (std::vector<std::string>{"ConvertText(1,3)", "ConvertText(1,3)",
                                                         std::string("HostMessage(") + HostDialogCaption + ",0x700c0)"}));
 
@@ -34,7 +34,7 @@ TEST_F(BindingTest, MissingStyleCodeIsReportedAndGoingOnBindsTheStubOfOneArgumen
     EXPECT_EQ(later.result, 0);
     EXPECT_EQ(later.bytesRemoved, 4);
     EXPECT_EQ(StandinDialogCount(), 1) << "a second report";
-    EXPECT_EQ(Script.lookups[34004], 1);
+    EXPECT_EQ(Script.lookups[StyleCodeOrdinal], 1);
 }
 
 TEST_F(BindingTest, OnlyTheHostsGoOnAnswerInTheLow16BitsGoesOn) {
@@ -47,10 +47,10 @@ TEST_F(BindingTest, OnlyTheHostsGoOnAnswerInTheLow16BitsGoesOn) {
     for (const Row &row : rows) {
         SCOPED_TRACE("answer " + std::to_string(row.answer));
         StandinQueueAnswer(StandinDialogHostMessage, row.answer);
-        EXPECT_EQ(ReportMissingEntry(34004), row.wentOn);
+        EXPECT_EQ(ReportMissingEntry(StyleCodeOrdinal), row.wentOn);
     }
     EXPECT_EQ(StandinDialogCount(), 8);
-    EXPECT_EQ(Script.lookups.count(34004), 0u) << "the report looked its entry up";
+    EXPECT_EQ(Script.lookups.count(StyleCodeOrdinal), 0u) << "the report looked its entry up";
 }
 
 TEST_F(BindingTest, DecliningLeavesAnEntryThatReturnsZeroWithTheCallersStackIntact) {
@@ -64,8 +64,8 @@ TEST_F(BindingTest, DecliningLeavesAnEntryThatReturnsZeroWithTheCallersStackInta
     EXPECT_EQ(later.result, 0);
     EXPECT_EQ(later.bytesRemoved, 4);
     EXPECT_EQ(StandinDialogCount(), 1);
-    EXPECT_NE(SlotOf(34004), ResolverPartOf(EntryIndexOf(34004)));
-    EXPECT_EQ(Script.lookups[34004], 1);
+    EXPECT_NE(SlotOf(StyleCodeOrdinal), ResolverPartOf(EntryIndexOf(StyleCodeOrdinal)));
+    EXPECT_EQ(Script.lookups[StyleCodeOrdinal], 1);
 }
 
 // A second call of the same entry while its report is open (the dialog's own
@@ -103,7 +103,7 @@ TEST_F(BindingTest, CallsWhileTheReportIsOpenReturnZeroAtOnce) {
     EXPECT_EQ(pending.result, 0);
     EXPECT_EQ(pending.bytesRemoved, 4);
     EXPECT_EQ(StandinDialogCount(), 1);
-    EXPECT_EQ(Script.lookups[34004], 1);
+    EXPECT_EQ(Script.lookups[StyleCodeOrdinal], 1);
 }
 
 TEST_F(BindingTest, MissingRoundValueLeavesZeroOnTheFpuStack) {
@@ -116,7 +116,7 @@ TEST_F(BindingTest, MissingRoundValueLeavesZeroOnTheFpuStack) {
 
     EXPECT_EQ(pending, 0.0);
     EXPECT_EQ(later, 0.0);
-    EXPECT_EQ(FallbackIndexIn(SlotOf(52179), FloatFallbackStubTable), 3);
+    EXPECT_EQ(FallbackIndexIn(SlotOf(RoundValueOrdinal), FloatFallbackStubTable), 3);
     EXPECT_EQ(StandinDialogCount(), 1);
     int32_t removed = -1;
     EXPECT_EQ(CallReturningDouble(reinterpret_cast<const void *>(&RoundValue), 3, &removed), 0.0);
@@ -130,7 +130,7 @@ TEST_F(BindingTest, UnavailableProgramFileNameIsReportedAsUnknown) {
     CallStyleCode();
 
     ASSERT_EQ(StandinDialogCount(), 1);
-    EXPECT_EQ(std::string(Dialogs()[0].text), ConvertedReportText("<nieznany>", "34004"));
+    EXPECT_EQ(std::string(Dialogs()[0].text), ConvertedReportText("<nieznany>", StyleCodeOrdinal));
 }
 
 // A path of exactly this many characters that ends in the program's name.
@@ -159,14 +159,14 @@ TEST_F(BindingTest, LongProgramPathKeepsItsEndAndTheMessageFitsItsBuffer) {
         ASSERT_EQ(Script.fileName.size(), row.pathLength);
         StandinClearLogs();
 
-        ReportMissingEntry(34004);
+        ReportMissingEntry(StyleCodeOrdinal);
 
         ASSERT_EQ(StandinDialogCount(), 1);
         const std::string text = Dialogs()[0].text;
         const std::string seen = Script.fileName.substr(0, row.seen);
         const std::string moduleText = row.cut ? "..." + seen.substr(seen.size() - 279) : seen;
         EXPECT_EQ(moduleText.size(), row.cut ? 282u : row.seen);
-        EXPECT_EQ(text, ConvertedReportText(moduleText, "34004"));
+        EXPECT_EQ(text, ConvertedReportText(moduleText, StyleCodeOrdinal));
         EXPECT_LE(text.size(), 507u);
     }
 }
@@ -189,12 +189,14 @@ const RuleRow FallbackRule[] = {
     {50376, Outcome::Raises, 0},  {52001, Outcome::Raises, 0},  {41607, Outcome::Raises, 0},
     {38450, Outcome::Raises, 0},  {21998, Outcome::Raises, 0},  {22082, Outcome::Raises, 0},
     // Entries the plug-in calls, where the numbering agrees.
-    {32500, Outcome::Stub, 0},    {33700, Outcome::Stub, 0},    {41600, Outcome::Stub, 0},
-    {34004, Outcome::Stub, 1},
+    {QuantityFormatOrdinal, Outcome::Stub, 0},   {ColumnHeadersOrdinal, Outcome::Stub, 0},
+    {ColumnRenderSlotOrdinal, Outcome::Stub, 0}, {StyleCodeOrdinal, Outcome::Stub, 1},
     // Where it does not, or gives nothing: the known argument bytes.
-    {52028, Outcome::Stub, 3},    {52224, Outcome::Stub, 0},    {52256, Outcome::Stub, 1},
-    {52412, Outcome::Stub, 2},    {52006, Outcome::Stub, 1},    {52023, Outcome::Stub, 4},
-    {52466, Outcome::Stub, 2},    {52029, Outcome::Stub, 0},    {52179, Outcome::FloatStub, 3},
+    {HostMessageOrdinal, Outcome::Stub, 3},      {ProfileValueOrdinal, Outcome::Stub, 0},
+    {OpenTableOrdinal, Outcome::Stub, 1},        {LoadItemOrdinal, Outcome::Stub, 2},
+    {DateCodeOrdinal, Outcome::Stub, 1},         {ShowInfoDialogOrdinal, Outcome::Stub, 4},
+    {EditRecordOrdinal, Outcome::Stub, 2},       {HostStopMessageOrdinal, Outcome::Stub, 0},
+    {RoundValueOrdinal, Outcome::FloatStub, 3},
 };
 
 TEST_F(BindingTest, FallbackFollowsTheNumberingUnlessTheArgumentBytesAreKnown) {
@@ -233,7 +235,7 @@ TEST_F(BindingTest, FallbackBoundUncalledEntryReturnsZeroWithoutFurtherReports) 
     const CallOutcome later = CallEntry(entry, {1, 2, 3, 4, 5});
 
     ASSERT_EQ(StandinDialogCount(), 1);
-    EXPECT_EQ(std::string(Dialogs()[0].text), ConvertedReportText(ExecutableFileName(), "30120"));
+    EXPECT_EQ(std::string(Dialogs()[0].text), ConvertedReportText(ExecutableFileName(), 30120));
     EXPECT_EQ(pending.result, 0);
     EXPECT_EQ(pending.bytesRemoved, 20);
     EXPECT_EQ(later.result, 0);
@@ -287,8 +289,9 @@ TEST_F(BindingTest, WithoutHostModuleEveryEntryIsMissingAndNothingElseIsBound) {
     EXPECT_EQ(outcome.bytesRemoved, 8);
     EXPECT_EQ(ProbeCalls, probeCalls);
     ASSERT_EQ(Script.systemBoxes.size(), 1u);
-    EXPECT_EQ(Script.systemBoxes[0].text, UnconvertedReportText(ExecutableFileName(), "52028"));
-    EXPECT_EQ(Script.lookups, (std::map<uint32_t, int>{{52465, 1}, {52158, 1}, {52028, 1}}));
+    EXPECT_EQ(Script.systemBoxes[0].text, UnconvertedReportText(ExecutableFileName(), HostMessageOrdinal));
+    EXPECT_EQ(Script.lookups,
+              (std::map<uint32_t, int>{{ReadRecordOrdinal, 1}, {ConvertTextOrdinal, 1}, {HostMessageOrdinal, 1}}));
     EXPECT_EQ(StandinCallCount(), 0) << "the host was reached: " << StandinCall(0);
 }
 

@@ -1,6 +1,7 @@
 // The real plug-in DLL with a host that lacks HostMessage (52028): the first
 // HostMessage call, the first-run notice's, is reported in the system box,
 // which the host supplies through HostQuery(2, "MessageBoxA").
+#include "frame/host_ordinals.h"
 #include "tests/binding/report_texts.h"
 #include "tests/support/plugin_under_test.h"
 
@@ -21,7 +22,7 @@ TEST(PluginWithoutHostMessage, ReportsItInTheHostsMessageBoxAndRegistersAllTheSa
         SCOPED_TRACE("box " + std::to_string(i));
         EXPECT_EQ(dialogs[i].kind, StandinDialogMessageBox);
         EXPECT_EQ(std::string(dialogs[i].caption), SystemBoxCaption);
-        EXPECT_EQ(std::string(dialogs[i].text), ConvertedReportText(ExecutableFileName(), "52028"));
+        EXPECT_EQ(std::string(dialogs[i].text), ConvertedReportText(ExecutableFileName(), HostMessageOrdinal));
         EXPECT_EQ(static_cast<uint32_t>(dialogs[i].style), SystemBoxStyle);
     }
     EXPECT_FALSE(Called("HostMessage"));

@@ -22,8 +22,8 @@ inline constexpr uint32_t SystemBoxStyle = 0x2012; // Abort, Retry, Ignore; erro
 
 // The report's text with its arguments, spaces in place of the highlight
 // marks, in code page 1250 as the stand-in's ConvertText(.., 1, 3) makes it.
-inline std::string ConvertedReportText(const std::string &module, const std::string &entry) {
-    return "W module  " + module + " \nbrak wpisu  " + entry +
+inline std::string ConvertedReportText(const std::string &module, uint32_t entry) {
+    return "W module  " + module + " \nbrak wpisu  " + std::to_string(entry) +
            " \nWywo\xb3" "ano z wtyczki  Opakowania zbiorcze na wydruku faktury .\n\n"
            "B\xb3\xb9" "d ten mo\xbf" "na zignorowa\xe6 lecz dalsza praca\n"
            "programu w tych warunkach mo\xbf" "e by\xe6 niebezpieczna.\n\n"
@@ -31,8 +31,8 @@ inline std::string ConvertedReportText(const std::string &module, const std::str
 }
 
 // The same text left in the host's character set (Mazovia).
-inline std::string UnconvertedReportText(const std::string &module, const std::string &entry) {
-    return "W module  " + module + " \nbrak wpisu  " + entry +
+inline std::string UnconvertedReportText(const std::string &module, uint32_t entry) {
+    return "W module  " + module + " \nbrak wpisu  " + std::to_string(entry) +
            " \nWywo\x92" "ano z wtyczki  Opakowania zbiorcze na wydruku faktury .\n\n"
            "B\x92\x86" "d ten mo\xa7" "na zignorowa\x8d lecz dalsza praca\n"
            "programu w tych warunkach mo\xa7" "e by\x8d niebezpieczna.\n\n"

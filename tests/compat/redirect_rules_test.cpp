@@ -390,6 +390,11 @@ TEST(CompatSystemFormat, CutsAtTheBufferAndTerminates) {
 
     CompatSystem.formatText(buffer, sizeof buffer, "%s from %s", "A", "B");
     EXPECT_EQ(std::string(buffer), "A from B");
+
+    // A text that just fills the buffer is where _vsnprintf writes no terminator.
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(CompatSystem.formatText(buffer, 9, "%s%d", "1234567", 8), 8);
+    EXPECT_EQ(std::string(buffer, 10), std::string("12345678\0X", 10));
 }
 
 } // namespace

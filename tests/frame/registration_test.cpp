@@ -30,6 +30,17 @@ TEST_F(Registration, HooksTheSalesTableAndDetachPutsItsCallbackBack) {
     EXPECT_EQ(SalesTableCallbackSlot(), StandinOwnEventCallback());
 }
 
+// What registration asks of the host, in its order: the flags, the host's own
+// build date and then the earliest one it accepts, the sales table, the
+// print style of the quantity column for its pair (9, 10), and last the
+// first-run notice's setting.
+TEST_F(Registration, AsksTheHostInOrder) {
+    ASSERT_EQ(plugin.RegisterQuietly(), 0);
+    EXPECT_EQ(StandinCalls(),
+              (std::vector<std::string>{"HostQuery(1,1)", "DateCode(null)", "DateCode(Jan 22 2009)", "OpenTable(45)",
+                                        "StyleCode(9,10)", "ProfileValue(1,Opak.zb.,Pytaj)"}));
+}
+
 TEST_F(Registration, TitleBufferGetsExactlyTheTitleAndItsTerminator) {
     char buffer[64];
     std::memset(buffer, 0xCC, sizeof buffer);

@@ -1,8 +1,10 @@
-// Reading factor texts and writing fixed-point texts by the host's rule.
+// Reading factor texts and writing fixed-point texts by the host's rule, and
+// the quantity cell composed of them.
 //
 // The random cases compare with the C runtime of this test program, which in
 // a C++ program is MinGW's own (correctly rounded, ties to even) under Wine
 // and glibc's on Linux; the plug-in's routines use no runtime conversion.
+#include "print/cell_text.h"
 #include "print/number_text.h"
 
 #include <gtest/gtest.h>
@@ -447,14 +449,36 @@ TEST(FormatFixed, AgreesWithTheRuntimesSeventeenDigits) {
     }
 }
 
-TEST(AppendFixed, ComposesAQuantityCell) {
-    char cell[64];
-    size_t length = AppendText(cell, sizeof cell, 0, "  ");
-    length = AppendFixed(cell, sizeof cell, length, 12.0, 3);
-    length = AppendText(cell, sizeof cell, length, "/");
-    length = AppendFixed(cell, sizeof cell, length, 2.0, 2);
-    EXPECT_STREQ(cell, "  12.000/2.00");
-    EXPECT_EQ(length, std::strlen("  12.000/2.00"));
+TEST(ComposeQuantityCell, WritesUnitsAndPackagesWithDecimalCommas) {
+    const struct {
+        double units;
+        int decimals;
+        bool withPackages;
+        double packages;
+        size_t size;
+        const char *cell;
+        size_t length; // of the whole text
+    } cases[] = {
+        {12.0, 3, true, 2.0, 64, "  12,000/2,00", 13},
+        {10.0, 0, true, 2.5, 64, "  10/2,50", 9}, // packages keep their hundredths
+        {5.5, 2, false, 7.0, 64, "  5,50", 6},    // no packages: they are not shown
+        {-12.0, 3, true, -2.0, 64, "  -12,000/-2,00", 15},
+        {2.125, 2, true, 2.125, 64, "  2,13/2,13", 11}, // half away from zero
+        {12.0, 3, true, 2.0, 10, "  12,000/", 13},     // cut, and still commas
+        {12.0, 3, true, 2.0, 1, "", 13},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.cell);
+        char cell[64];
+        std::memset(cell, '#', sizeof cell);
+        EXPECT_EQ(ComposeQuantityCell(cell, c.size, c.units, c.decimals, c.withPackages, c.packages), c.length);
+        EXPECT_STREQ(cell, c.cell);
+        EXPECT_EQ(std::string(cell + c.size, sizeof cell - c.size), std::string(sizeof cell - c.size, '#'))
+            << "written past " << c.size << " bytes";
+    }
+    char untouched = '#';
+    EXPECT_EQ(ComposeQuantityCell(&untouched, 0, 1.0, 0, false, 0.0), 3u);
+    EXPECT_EQ(untouched, '#');
 }
 
 TEST(AppendFixed, KeepsTheCutAndCountsOn) {

@@ -87,4 +87,27 @@ TEST_F(EventHook, EndOfPrintingWithNothingTakenOverReadsNothing) {
     EXPECT_TRUE(PluginCalls().empty()) << PluginCalls().front();
 }
 
+// A sales table that had no callback of its own when the plug-in hooked it:
+// the plug-in still does its work, and the events end with the hook, which
+// answers 0.
+TEST(EventHookWithoutOwnCallback, PrintsAndAnswersZero) {
+    PluginUnderTest plugin;
+    ASSERT_TRUE(plugin.Loaded());
+    SetSalesTableCallbackSlot(nullptr);
+    ASSERT_EQ(plugin.RegisterQuietly(), 0);
+    StandinAddItem(1, 7, "Woda", "6");
+    StandinSetAuxText("uwagi");
+    hand_print::Printout print({{1, 7, 12000, nullptr}});
+    EXPECT_EQ(print.Begin(), 0);
+    EXPECT_STREQ(StandinAuxText(), "2.00");
+    EXPECT_EQ(print.Cell(0), "  12,000/2,00");
+    EXPECT_EQ(print.Begin(2011), 0);
+    EXPECT_EQ(print.End(), 0);
+    EXPECT_STREQ(StandinAuxText(), "uwagi");
+    EXPECT_EQ(print.columnCode(), StandinColumnCode);
+    EXPECT_EQ(StandinEventCount(), 0);
+    EXPECT_EQ(plugin.Detach(), 0);
+    EXPECT_EQ(SalesTableCallbackSlot(), nullptr);
+}
+
 } // namespace

@@ -8,6 +8,8 @@
 // plug-in's is likely to match.
 #pragma once
 
+#include "frame/host_ordinals.h"
+#include "tests/support/host_column.h"
 #include "tests/support/plugin_under_test.h"
 
 #include <cstring>
@@ -25,11 +27,11 @@ Function HostEntry(WORD ordinal) {
 
 // The number of decimals with which the host prints quantities.
 inline void SetQuantityDecimals(int16_t decimals) {
-    auto *record = static_cast<uint8_t *>(HostEntry<void *(__stdcall *)()>(32500)());
+    auto *record = static_cast<uint8_t *>(HostEntry<void *(__stdcall *)()>(QuantityFormatOrdinal)());
     std::memcpy(record + 61, &decimals, sizeof decimals);
 }
 
-inline const char **HeaderArray() { return HostEntry<const char **(__stdcall *)()>(33700)(); }
+inline const char **HeaderArray() { return HostEntry<const char **(__stdcall *)()>(ColumnHeadersOrdinal)(); }
 
 template <typename T>
 T Read(const uint8_t *at) {
@@ -74,6 +76,14 @@ public:
         attributes_[3] = StandinColumnAttributeCode;
     }
 
+    // The column's settings as the host sets them.
+    void SetColumn(int16_t columnCode, int16_t formatFlags, uint8_t styleCode, uint8_t attributeCode) {
+        Write<int16_t>(column_ + 30, columnCode);
+        Write<int16_t>(format_ + 6, formatFlags);
+        style_[3] = styleCode;
+        attributes_[3] = attributeCode;
+    }
+
     // A line count of the event's own, for counts that no line array matches.
     void SetLineCount(int32_t count) { lineCount_ = count; }
 
@@ -107,6 +117,11 @@ public:
     int16_t formatFlags() const { return Read<int16_t>(format_ + 6); }
     uint8_t styleCode() const { return style_[3]; }
     uint8_t attributeCode() const { return attributes_[3]; }
+    // The column as the host would see it now, with its header entry.
+    StandinColumn column() const {
+        return {columnCode(), formatFlags(), styleCode(), attributeCode(),
+                HeaderArray()[Read<int16_t>(definition_ + 22)], nullptr};
+    }
 
 private:
     static uint32_t Address(const void *pointer) {

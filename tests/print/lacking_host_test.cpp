@@ -12,9 +12,9 @@ using hand_print::Printout;
 class LackingHost : public PrintTest {
 protected:
     // The missing-entry reports shown so far, by the ordinal they name.
-    bool Reported(const char *ordinal) {
+    bool Reported(uint32_t ordinal) {
         for (const StandinDialog &dialog : Dialogs())
-            if (std::string(dialog.text).find(ordinal) != std::string::npos)
+            if (std::string(dialog.text).find(std::to_string(ordinal)) != std::string::npos)
                 return true;
         return false;
     }
@@ -31,14 +31,14 @@ TEST_F(LackingHost, PrintsWithoutHeadersFormatOrItemKey) {
     StandinCurrentItemKey(&high, &low);
     Printout print({{1, 7, 12000, nullptr}, {0, 0, 5500, nullptr}});
     print.Begin();
-    for (const char *ordinal : {"52265", "52266", "33700"})
+    for (uint32_t ordinal : {ItemKeyLowOrdinal, ItemKeyHighOrdinal, ColumnHeadersOrdinal})
         EXPECT_TRUE(Reported(ordinal)) << ordinal;
     EXPECT_FALSE(Called("LoadItem"));
     EXPECT_STREQ(StandinAuxText(), "0.00");
     EXPECT_EQ(print.columnCode(), 10);
     EXPECT_EQ(print.Cell(0), "  12,000");
     EXPECT_EQ(print.Cell(1), "  5,500");
-    EXPECT_TRUE(Reported("32500"));
+    EXPECT_TRUE(Reported(QuantityFormatOrdinal));
     print.End();
     EXPECT_EQ(print.columnCode(), StandinColumnCode);
     EXPECT_STREQ(StandinAuxText(), "uwagi");
@@ -67,7 +67,7 @@ TEST_F(LackingHost, PrintsWithoutRenderSlot) {
     const StandinLine lines[] = {{1, 7, 12000, nullptr}};
     const StandinDocument document{"FV 1", lines, 1, "uwagi", 3, 2009};
     const std::string printout = StandinPrint(document);
-    EXPECT_TRUE(Reported("41600"));
+    EXPECT_TRUE(Reported(ColumnRenderSlotOrdinal));
     EXPECT_EQ(StandinRenderSlot(), nullptr);
     EXPECT_NE(printout.find(Mazovia("Ilość/Opak.\n")), std::string::npos) << printout;
     EXPECT_NE(printout.find("Uwagi: 2.00\n"), std::string::npos) << printout;

@@ -21,11 +21,7 @@ protected:
     }
     // The column, its header and the field as they were before any printout.
     void ExpectAsBefore(const Printout &print) {
-        EXPECT_EQ(print.columnCode(), StandinColumnCode);
-        EXPECT_EQ(print.formatFlags(), StandinColumnFormatFlags);
-        EXPECT_EQ(print.styleCode(), StandinColumnStyleCode);
-        EXPECT_EQ(print.attributeCode(), StandinColumnAttributeCode);
-        EXPECT_EQ(HeaderArray()[StandinQuantityHeaderIndex], ownHeader);
+        EXPECT_TRUE(IsTheHostsOwnColumn(print.column(), ownHeader));
         EXPECT_STREQ(StandinAuxText(), "uwagi");
         EXPECT_EQ(StandinLiveBlocks(), 0);
     }
@@ -61,11 +57,7 @@ TEST_F(PrintCleanup, AuxiliaryTableMissingAtTheEnd) {
     EXPECT_EQ(messages[0].style, 1);
     // The column and its header are back and the factors gone; the field
     // keeps the total, which nothing could take out.
-    EXPECT_EQ(print.columnCode(), StandinColumnCode);
-    EXPECT_EQ(print.formatFlags(), StandinColumnFormatFlags);
-    EXPECT_EQ(print.styleCode(), StandinColumnStyleCode);
-    EXPECT_EQ(print.attributeCode(), StandinColumnAttributeCode);
-    EXPECT_EQ(HeaderArray()[StandinQuantityHeaderIndex], ownHeader);
+    EXPECT_TRUE(IsTheHostsOwnColumn(print.column(), ownHeader));
     EXPECT_EQ(StandinLiveBlocks(), 0);
     EXPECT_EQ(print.Cell(0), "  12,000");
     EXPECT_STREQ(StandinAuxText(), "2.00");
@@ -160,6 +152,85 @@ TEST_F(PrintCleanup, NoBlockOutlivesAPrintout) {
             EXPECT_STREQ(StandinAuxText(), "uwagi");
         }
     }
+}
+
+// What the user or the host put into the field or the column while the
+// plug-in's values stood there is theirs: no later begin or end replaces it
+// with a text or a setting saved before.
+class ChangedWhileTakenOver : public PrintTest {
+protected:
+    void SetUp() override {
+        PrintTest::SetUp();
+        StandinAddItem(1, 7, "Towar", "6");
+        StandinSetAuxText("uwagi");
+        StandinClearLogs();
+    }
+};
+
+// An end that could not take the total out of the field, then the user's new
+// text: the next printout puts the new text back, not the one from before.
+TEST_F(ChangedWhileTakenOver, UserTextAfterAFailedEnd) {
+    Printout print({{1, 7, 12000, nullptr}});
+    print.Begin();
+    StandinSetTableMissing(62, 1);
+    print.End();
+    StandinSetTableMissing(62, 0);
+    ASSERT_STREQ(StandinAuxText(), "2.00");
+    StandinSetAuxText("nowe uwagi");
+    print.Begin();
+    EXPECT_STREQ(StandinAuxText(), "2.00");
+    print.End();
+    EXPECT_STREQ(StandinAuxText(), "nowe uwagi");
+}
+
+// Between a begin with no end and the next begin (or the end itself), the
+// host changes two settings and rebuilds its header array; the user types a
+// text. The end leaves the host's settings and header, puts back the others
+// from before the first begin, and leaves the user's text.
+TEST_F(ChangedWhileTakenOver, HostAndUserChangesBeforeTheEnd) {
+    static const char newHeader[] = "Ilo\x9e\x8d";
+    for (bool beginAgain : {true, false}) {
+        SCOPED_TRACE(beginAgain ? "begin again, then the end" : "the end alone");
+        const char *ownHeader = HeaderArray()[StandinQuantityHeaderIndex];
+        Printout print({{1, 7, 12000, nullptr}});
+        print.Begin();
+        print.SetColumn(7, 0x0BAD, print.styleCode(), print.attributeCode());
+        HeaderArray()[StandinQuantityHeaderIndex] = newHeader;
+        StandinSetAuxText("nowe uwagi");
+        if (beginAgain) {
+            print.Begin();
+            EXPECT_STREQ(StandinAuxText(), "2.00");
+            EXPECT_EQ(print.columnCode(), 10);
+        }
+        print.End();
+        EXPECT_EQ(print.columnCode(), 7);
+        EXPECT_EQ(print.formatFlags(), 0x0BAD);
+        EXPECT_EQ(print.styleCode(), StandinColumnStyleCode);
+        EXPECT_EQ(print.attributeCode(), StandinColumnAttributeCode);
+        EXPECT_EQ(HeaderArray()[StandinQuantityHeaderIndex], newHeader);
+        EXPECT_STREQ(StandinAuxText(), "nowe uwagi");
+        HeaderArray()[StandinQuantityHeaderIndex] = ownHeader;
+        StandinSetAuxText("uwagi");
+    }
+}
+
+// Each printout saves its own column's settings, even where a column's own
+// settings are the take-over values themselves.
+TEST_F(ChangedWhileTakenOver, TwoPrintoutsOnDifferentColumns) {
+    Printout first({{1, 7, 12000, nullptr}});
+    first.Begin();
+    first.End();
+    Printout second({{1, 7, 12000, nullptr}});
+    const uint8_t takeOverStyle = static_cast<uint8_t>(StandinStyleCodeResult);
+    second.SetColumn(10, 0x6000, takeOverStyle, 16);
+    second.Begin();
+    EXPECT_EQ(second.Cell(0), "  12,000/2,00");
+    second.End();
+    EXPECT_EQ(second.columnCode(), 10);
+    EXPECT_EQ(second.formatFlags(), 0x6000);
+    EXPECT_EQ(second.styleCode(), takeOverStyle);
+    EXPECT_EQ(second.attributeCode(), 16);
+    EXPECT_STREQ(StandinAuxText(), "uwagi");
 }
 
 } // namespace

@@ -134,11 +134,7 @@ TEST_F(QuantityCell, ColumnIsTakenOverWhilePrintingAndPutBackAfter) {
         EXPECT_NE(StandinRenderSlot(), nullptr);
 
         print.End();
-        EXPECT_EQ(print.columnCode(), StandinColumnCode);
-        EXPECT_EQ(print.formatFlags(), StandinColumnFormatFlags);
-        EXPECT_EQ(print.styleCode(), StandinColumnStyleCode);
-        EXPECT_EQ(print.attributeCode(), StandinColumnAttributeCode);
-        EXPECT_EQ(hand_print::HeaderArray()[StandinQuantityHeaderIndex], ownHeader);
+        EXPECT_TRUE(IsTheHostsOwnColumn(print.column(), ownHeader));
     }
 }
 
@@ -149,6 +145,7 @@ TEST_F(QuantityCell, PrintoutShowsTheColumn) {
     StandinAddItem(1, 8, "Sok", "");
     const StandinLine lines[] = {{1, 7, 12000, nullptr}, {1, 8, 5500, nullptr}, {0, 0, 1000, "Transport"}};
     const StandinDocument document{"FV 1", lines, 3, "uwagi", 3, 2009};
+    const char *const ownHeader = hand_print::HeaderArray()[StandinQuantityHeaderIndex];
     const std::string printout = StandinPrint(document);
     EXPECT_TRUE(EndsWith(PrintedLine(printout, "Lp."), Mazovia("     Ilość/Opak."))) << printout;
     EXPECT_TRUE(EndsWith(PrintedLine(printout, "  1 Woda"), "    12,000/2,00")) << printout;
@@ -159,10 +156,7 @@ TEST_F(QuantityCell, PrintoutShowsTheColumn) {
     StandinColumnAfterPrint(&after);
     EXPECT_EQ(during.columnCode, 10);
     EXPECT_EQ(std::string(during.header), Mazovia("Ilość/Opak."));
-    EXPECT_EQ(after.columnCode, StandinColumnCode);
-    EXPECT_EQ(after.formatFlags, StandinColumnFormatFlags);
-    EXPECT_EQ(after.styleCode, StandinColumnStyleCode);
-    EXPECT_EQ(after.attributeCode, StandinColumnAttributeCode);
+    EXPECT_TRUE(IsTheHostsOwnColumn(after, ownHeader));
     EXPECT_EQ(std::string(after.header), Mazovia("Ilość"));
 }
 

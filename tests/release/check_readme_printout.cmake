@@ -4,15 +4,9 @@
 #   cmake -DRUN=<wine wrapper> -DHOST=veltra_host.exe -DPLUGIN=opakzb.dll
 #         -DDOCUMENT=faktura.txt -DSETTINGS=<scratch file> -DREADME=README.md -P this file
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/standin_output.cmake)
 
-execute_process(
-    COMMAND ${RUN} ${HOST} --plugin ${PLUGIN} --settings ${SETTINGS} --reset-settings ${DOCUMENT}
-    INPUT_FILE /dev/null
-    OUTPUT_VARIABLE printed ERROR_VARIABLE error RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the stand-in host failed (${result}):\n${error}")
-endif()
-string(REPLACE "\r\n" "\n" printed "${printed}")
+standin_output(printed)
 
 file(READ ${README} readme)
 if(NOT readme MATCHES "<!-- SAMPLE PRINTOUT[^\n]*\n```\n(.*)```\n<!-- END SAMPLE PRINTOUT -->")

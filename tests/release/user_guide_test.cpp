@@ -1,79 +1,14 @@
-// The user guide quotes every text the plug-in shows. Each text, turned from
-// the Mazovia code page into the guide's UTF-8, must stand in the guide: a
-// message changed in the code and not in the guide fails here. Templates are
-// cut at their arguments, highlight marks and line breaks, and each piece is
-// looked for; white space and the guide's quote marks ("> ") do not count.
-#include "frame/compat_texts.h"
-#include "frame/frame_texts.h"
-#include "notice/notice_texts.h"
-#include "print/print_texts.h"
+// The user guide quotes every text the plug-in shows (shown_texts.h): a
+// message changed in the code and not in the guide fails here. White space
+// and the guide's quote marks ("> ") do not count.
+#include "tests/release/shown_texts.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
-
-// The eighteen Polish letters of the Mazovia upper half, in UTF-8.
-const char *PolishLetter(unsigned char byte) {
-    switch (byte) {
-    case 0x8F: return "Ą"; case 0x86: return "ą";
-    case 0x95: return "Ć"; case 0x8D: return "ć";
-    case 0x90: return "Ę"; case 0x91: return "ę";
-    case 0x9C: return "Ł"; case 0x92: return "ł";
-    case 0xA5: return "Ń"; case 0xA4: return "ń";
-    case 0xA3: return "Ó"; case 0xA2: return "ó";
-    case 0x98: return "Ś"; case 0x9E: return "ś";
-    case 0xA0: return "Ź"; case 0xA6: return "ź";
-    case 0xA1: return "Ż"; case 0xA7: return "ż";
-    default: return nullptr;
-    }
-}
-
-// Runs of white space become one space; none at either end.
-std::string Squeezed(const std::string &text) {
-    std::string out;
-    for (char c : text) {
-        const bool space = c == ' ' || c == '\t' || c == '\n' || c == '\r';
-        if (space) {
-            if (!out.empty() && out.back() != ' ')
-                out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    if (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
-
-// The pieces of a text that stand in the guide as they are.
-std::vector<std::string> Pieces(const char *text) {
-    std::vector<std::string> pieces(1);
-    for (const char *p = text; *p != '\0'; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        if (byte == 0x01 || byte == 0x02 || byte == '\n') {
-            pieces.emplace_back();
-        } else if (byte == '%' && (p[1] == 's' || p[1] == 'd')) {
-            pieces.emplace_back();
-            ++p;
-        } else if (byte >= 0x80) {
-            const char *letter = PolishLetter(byte);
-            pieces.back() += letter != nullptr ? letter : "<not a Polish letter>";
-        } else {
-            pieces.back() += *p;
-        }
-    }
-    std::vector<std::string> kept;
-    for (const std::string &piece : pieces)
-        if (!Squeezed(piece).empty())
-            kept.push_back(Squeezed(piece));
-    return kept;
-}
 
 std::string GuideText() {
     std::ifstream file(USER_GUIDE, std::ios::binary);
@@ -83,7 +18,7 @@ std::string GuideText() {
             line.erase(0, 2);
         text += line + "\n";
     }
-    return Squeezed(text);
+    return shown_texts::Squeezed(text);
 }
 
 } // namespace
@@ -91,38 +26,5 @@ std::string GuideText() {
 TEST(UserGuide, QuotesEveryTextThePlugInShows) {
     const std::string guide = GuideText();
     ASSERT_FALSE(guide.empty()) << "cannot read " << USER_GUIDE;
-    const struct {
-        const char *name;
-        const char *text;
-    } texts[] = {
-        {"PluginTitle", frame_texts::PluginTitle},
-        {"HostTooOld", frame_texts::HostTooOld},
-        {"PluginTooOld", frame_texts::PluginTooOld},
-        {"StopCaption", frame_texts::StopCaption},
-        {"TableVersionMismatch", frame_texts::TableVersionMismatch},
-        {"SalesTableDisplayName", frame_texts::SalesTableDisplayName},
-        {"MissingEntryTemplate", frame_texts::MissingEntryTemplate},
-        {"UnknownModule", frame_texts::UnknownModule},
-        {"MissingEntryCaption", frame_texts::MissingEntryCaption},
-        {"MissingEntrySystemCaption", frame_texts::MissingEntrySystemCaption},
-        {"ErrorCaption", print_texts::ErrorCaption},
-        {"AuxTableFailed", print_texts::AuxTableFailed},
-        {"ItemTableFailed", print_texts::ItemTableFailed},
-        {"AllocationFailed", print_texts::AllocationFailed},
-        {"CleanupAuxTableFailed", print_texts::CleanupAuxTableFailed},
-        {"QuantityPackHeader", print_texts::QuantityPackHeader},
-        {"Installed", notice_texts::Installed},
-        {"ExplanationCaption", notice_texts::ExplanationCaption},
-        {"Explanation", notice_texts::Explanation},
-        {"SettingSection", notice_texts::SettingSection},
-        {"SettingKey", notice_texts::SettingKey},
-        {"NotFound", compat_texts::NotFound},
-        {"NotFoundCaption", compat_texts::NotFoundCaption},
-        {"TelviModule", compat_texts::TelviModule},
-    };
-    for (const auto &t : texts) {
-        SCOPED_TRACE(t.name);
-        for (const std::string &piece : Pieces(t.text))
-            EXPECT_NE(guide.find(piece), std::string::npos) << "not in the guide: \"" << piece << "\"";
-    }
+    shown_texts::ExpectEveryShownText(guide, "the guide");
 }

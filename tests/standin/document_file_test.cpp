@@ -1,5 +1,5 @@
 // The document reader and the code page conversions it rests on.
-#include "standin/document_file.h"
+#include "standin/host_program/document_file.h"
 #include "standin/mazovia.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // itself, the cells it asks a render callback for, and the faults it notices.
 // The test plays the plug-in's part by hooking table 45 itself.
 #include "standin/standin_control.h"
+#include "tests/support/host_column.h"
 
 #include <gtest/gtest.h>
 
@@ -173,9 +174,8 @@ TEST_F(Printing, ColumnRenderedByCallbackWhileTakenOver) {
     StandinColumnAfterPrint(&after);
     EXPECT_EQ(during.columnCode, 10);
     EXPECT_STREQ(during.header, PackHeader);
-    EXPECT_EQ(after.columnCode, StandinColumnCode);
+    EXPECT_TRUE(IsTheHostsOwnColumn(after, savedHeader));
     EXPECT_STREQ(after.header, "Ilo\x9e\x8d");
-    EXPECT_EQ(after.formatFlags, StandinColumnFormatFlags);
     EXPECT_EQ(StandinFaults(), std::vector<std::string>{});
 
     // With the slot set but the column given back, the host formats again.

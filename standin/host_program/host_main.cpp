@@ -2,8 +2,8 @@
 // the plug-in, starts it through PluginEntry, prints a sales document read
 // from a file, shows the printout and every dialog the plug-in opens in the
 // terminal, then detaches and unloads the plug-in.
-#include "standin/document_file.h"
-#include "standin/host_console.h"
+#include "standin/host_program/document_file.h"
+#include "standin/host_program/host_console.h"
 #include "standin/mazovia.h"
 #include "standin/standin_control.h"
 
@@ -23,7 +23,7 @@ constexpr char Usage[] =
     "usage: veltra_host --plugin PATH [options] DOCUMENT\n"
     "\n"
     "Loads the plug-in into the stand-in host, prints the sales document DOCUMENT\n"
-    "(a text file, see standin/document_file.h) and shows the printout and the\n"
+    "(a text file, see standin/host_program/document_file.h) and shows the printout and the\n"
     "plug-in's dialogs.\n"
     "\n"
     "  --plugin PATH       the plug-in library to load (required)\n"

@@ -1,4 +1,4 @@
-#include "standin/host_console.h"
+#include "standin/host_program/host_console.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "standin/document_file.h"
+#include "standin/host_program/document_file.h"
 
 #include "standin/mazovia.h"
 

@@ -1,0 +1,293 @@
+# Checks the built plug-in DLL the way the loaders and CPUs of its oldest
+# systems read it (Windows 95 and NT 4, the Pentium), which Wine does not:
+#   cmake -DDLL=opakzb.dll -DMAP=opakzb.map -DREADOBJ=llvm-readobj
+#         -DOBJDUMP=llvm-objdump -P this file
+# MAP is the linker's map of the DLL, which names the code at each address of
+# the stripped file. Each row of the table below is one rule, with where it
+# comes from; a failing row names every item that breaks it.
+cmake_minimum_required(VERSION 3.25)
+
+# ---- The rows -----------------------------------------------------------------
+
+# <check routine>|<rule>|<where the rule comes from>
+set(rows
+    "check_header_versions|MajorOperatingSystemVersion and MajorSubsystemVersion 4.0, minor 0|Windows 95 and 98 refuse a module marked for a later Windows than their own 4.x (\"requires a newer version of Windows\"), for DLLs as for programs, and Microsoft documents that Windows NT 4's LoadLibrary fails with ERROR_GEN_FAILURE on a DLL whose subsystem version is above 4.00"
+    "check_no_tls_directory|no TLS directory|Windows 95's LoadLibrary fails (ERROR_DLL_INIT_FAILED) on any DLL with a TLS directory, and its callbacks would run before RawAttach, which must be the library's first code at process attach"
+    "check_static_imports|static imports only of the KERNEL32 and msvcrt functions that Windows 95 and NT 4 have, and the host's own export|the lists below"
+    "check_pentium_instructions|no instruction beyond the Pentium outside the known start-up code|the plug-in runs on every x86 CPU from the Pentium on, and the Pentium lacks the instructions that the Pentium Pro and later CPUs added (Intel's instruction set reference gives each one's first CPU)")
+
+# The functions that the static imports may name, by module. Source: the
+# Win32 API reference of Microsoft's Platform SDK, whose every function states
+# its first systems: each KERNEL32 function below is there for "Windows 95"
+# and "Windows NT 3.1"; and the
+# Visual C++ 4.2 run-time library, whose msvcrt.dll is the one that Windows
+# NT 4 carries and that the first release of Windows 95 lacks (the README
+# tells what it needs), exports each msvcrt function below.
+set(kernel32_functions
+    CloseHandle DeleteCriticalSection EnterCriticalSection ExitProcess FreeLibrary
+    GetCurrentProcess GetCurrentProcessId GetCurrentThreadId GetLastError GetModuleFileNameA
+    GetModuleHandleA GetProcAddress GetTickCount GetVersion InitializeCriticalSection
+    LeaveCriticalSection LoadLibraryA LocalAlloc LocalFree
+    QueryPerformanceCounter RaiseException SetLastError SetUnhandledExceptionFilter Sleep
+    TlsAlloc TlsFree TlsGetValue TlsSetValue UnhandledExceptionFilter VirtualProtect
+    VirtualQuery lstrcmpA lstrcmpiA lstrcpyA lstrlenA)
+set(msvcrt_functions
+    __dllonexit __mb_cur_max _amsg_exit _errno _initterm _iob _lock _onexit _unlock _vsnprintf
+    abort atof atoi calloc fprintf fputc free fwrite localeconv malloc memcmp memcpy memmove
+    memset realloc setlocale strchr strcmp strcpy strerror strlen strncmp strncpy strtod strtol
+    vfprintf wcslen)
+# The host's export 30005, the one host function bound at load (the host
+# contract, checked in check_dll_tables.cmake).
+set(host_module VELTRA.DLL)
+
+# The code outside the plug-in's own that may hold such instructions, with why
+# it never runs in this DLL: <function in the map>|<its only callers>|<why>.
+# The runtime's relocator walks the pseudo-relocation list and calls
+# _mark_section_writable for each entry; the list of this DLL is empty (it is
+# linked with --disable-runtime-pseudo-reloc, so lld stops the link rather
+# than add an entry), and the relocator returns at once for a list below 8
+# bytes, one entry's size. check_pentium_instructions holds the list to that.
+set(known_startup_code
+    "_mark_section_writable|__pei386_runtime_relocator|the runtime's pseudo-relocation code, run for each entry of the list"
+    "__GetPEImageBase|_mark_section_writable|asked only by the pseudo-relocation code")
+
+# Mnemonics that the Pentium lacks, as llvm-objdump prints them: conditional
+# moves and the compare-into-flags forms (Pentium Pro), the long NOPs (0F 1F),
+# fast system calls, FXSAVE, MMX, SSE and everything later. UD2 is missing
+# from the list on purpose: it is an undefined opcode on every CPU, which is
+# what the code that holds it wants.
+set(beyond_pentium "cmov[a-z]*|fcmov[a-z]*|fcomip?|fucomip?|nop[wl]|sysenter|sysexit|fxsave|fxrstor|emms|movnti|prefetch[a-z0-9]*|[lms]fence|clflush|ldmxcsr|stmxcsr|fisttp[a-z]*|rdpmc|popcnt[a-z]*|lzcnt[a-z]*|tzcnt[a-z]*|movbe[a-z]*|crc32[a-z]*")
+
+# ---- Reading the file ---------------------------------------------------------
+
+function(run_tool out)
+    execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE error RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${DLL}: ${ARGN} failed: ${error}")
+    endif()
+    set(${out} "${output}" PARENT_SCOPE)
+endfunction()
+
+run_tool(file_headers ${READOBJ} --file-headers ${DLL})
+
+# ---- The checks: each appends the offending items to `problems` --------------
+
+function(check_header_versions)
+    set(found "")
+    foreach(field MajorOperatingSystemVersion MinorOperatingSystemVersion
+                  MajorSubsystemVersion MinorSubsystemVersion)
+        set(wanted 0)
+        if(field MATCHES "^Major")
+            set(wanted 4)
+        endif()
+        if(NOT file_headers MATCHES "\n *${field}: ([0-9]+)\n")
+            list(APPEND found "${field} not found")
+        elseif(NOT CMAKE_MATCH_1 EQUAL wanted)
+            list(APPEND found "${field} ${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    set(problems "${found}" PARENT_SCOPE)
+endfunction()
+
+function(check_no_tls_directory)
+    set(found "")
+    if(NOT file_headers MATCHES "\n *TLSTableRVA: 0x0\n")
+        string(REGEX MATCH "TLSTableRVA: [^\n]*" rva "${file_headers}")
+        list(APPEND found "${rva}")
+    endif()
+    run_tool(sections ${READOBJ} --sections ${DLL})
+    if(sections MATCHES "Name: \\.tls")
+        list(APPEND found "a .tls section")
+    endif()
+    set(problems "${found}" PARENT_SCOPE)
+endfunction()
+
+function(check_static_imports)
+    run_tool(imports ${READOBJ} --coff-imports ${DLL})
+    string(REPLACE "\n" ";" lines "${imports}")
+    set(found "")
+    set(kind "")
+    set(module "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^(Import|DelayImport) {")
+            set(kind ${CMAKE_MATCH_1})
+        elseif(NOT kind STREQUAL "Import")
+            continue()
+        elseif(line MATCHES "^  Name: (.+)$")
+            string(TOUPPER "${CMAKE_MATCH_1}" module)
+            if(NOT module MATCHES "^(KERNEL32|MSVCRT)\\.DLL$" AND NOT module STREQUAL host_module)
+                list(APPEND found "the module ${CMAKE_MATCH_1}")
+            endif()
+        elseif(line MATCHES "^  Symbol: ([^ ]*) \\(([0-9]+)\\)$")
+            set(function "${CMAKE_MATCH_1}")
+            if(module STREQUAL "KERNEL32.DLL" AND NOT function IN_LIST kernel32_functions)
+                list(APPEND found "KERNEL32!${function}")
+            elseif(module STREQUAL "MSVCRT.DLL" AND NOT function IN_LIST msvcrt_functions)
+                list(APPEND found "msvcrt!${function}")
+            endif()
+        endif()
+    endforeach()
+    set(problems "${found}" PARENT_SCOPE)
+endfunction()
+
+# The map's symbols in .text, in address order: `symbol_starts` (RVAs) and
+# `symbol_names`, plus the end of .text, so that a function ends where the
+# next symbol begins.
+function(read_text_symbols)
+    file(STRINGS ${MAP} map_lines)
+    set(entries "")
+    set(in_text FALSE)
+    foreach(line IN LISTS map_lines)
+        if(line MATCHES "^([0-9a-f]+) ([0-9a-f]+) +[0-9]+ (\\.[a-z]+)$")
+            set(in_text FALSE)
+            if(CMAKE_MATCH_3 STREQUAL ".text")
+                set(in_text TRUE)
+                math(EXPR text_end "0x${CMAKE_MATCH_1} + 0x${CMAKE_MATCH_2}")
+            endif()
+        elseif(in_text AND line MATCHES "^([0-9a-f]+) 00000000 +0 +([^ ].*)$")
+            math(EXPR rva "0x${CMAKE_MATCH_1}")
+            list(APPEND entries "${rva}|${CMAKE_MATCH_2}")
+        endif()
+    endforeach()
+    if(NOT DEFINED text_end)
+        message(FATAL_ERROR "${MAP}: no .text section")
+    endif()
+    list(SORT entries COMPARE NATURAL)
+    list(REMOVE_DUPLICATES entries)
+    set(starts "")
+    set(names "")
+    foreach(entry IN LISTS entries)
+        string(REPLACE "|" ";" parts "${entry}")
+        list(GET parts 0 start)
+        list(GET parts 1 name)
+        list(APPEND starts ${start})
+        list(APPEND names "${name}")
+    endforeach()
+    set(symbol_starts "${starts}" PARENT_SCOPE)
+    set(symbol_names "${names}" PARENT_SCOPE)
+    set(text_end ${text_end} PARENT_SCOPE)
+endfunction()
+
+# The function (last symbol at or below the RVA) that holds an RVA.
+function(function_at rva out)
+    set(name "(before any symbol)")
+    set(index 0)
+    foreach(start IN LISTS symbol_starts)
+        if(start GREATER rva)
+            break()
+        endif()
+        list(GET symbol_names ${index} name)
+        math(EXPR index "${index} + 1")
+    endforeach()
+    set(${out} "${name}" PARENT_SCOPE)
+endfunction()
+
+# The first RVA of a function's name in the map, or "" when it has none.
+function(function_start name out)
+    list(FIND symbol_names "${name}" index)
+    set(start "")
+    if(index GREATER -1)
+        list(GET symbol_starts ${index} start)
+    endif()
+    set(${out} "${start}" PARENT_SCOPE)
+endfunction()
+
+function(symbol_rva name out)
+    file(STRINGS ${MAP} lines REGEX " ${name}$")
+    set(rva "")
+    foreach(line IN LISTS lines)
+        if(line MATCHES "^([0-9a-f]+) ")
+            math(EXPR rva "0x${CMAKE_MATCH_1}")
+            break()
+        endif()
+    endforeach()
+    set(${out} "${rva}" PARENT_SCOPE)
+endfunction()
+
+function(check_pentium_instructions)
+    set(found "")
+    if(NOT file_headers MATCHES "\n *ImageBase: (0x[0-9A-Fa-f]+)\n")
+        message(FATAL_ERROR "${DLL}: no ImageBase in the headers")
+    endif()
+    math(EXPR image_base "${CMAKE_MATCH_1}")
+    read_text_symbols()
+
+    get_filename_component(work ${MAP} DIRECTORY)
+    set(listing ${work}/opakzb_disassembly.txt)
+    run_tool(disassembly ${OBJDUMP} -d --no-show-raw-insn ${DLL})
+    file(WRITE ${listing} "${disassembly}")
+    set(operand_regex "%[xy]?mm[0-9]")
+    file(STRINGS ${listing} offending REGEX "^ *[0-9a-f]+:[ \t]+(${beyond_pentium})([ \t]|$)|${operand_regex}")
+    file(STRINGS ${listing} calls REGEX "^ *[0-9a-f]+:[ \t]+(call|jmp)l?[ \t]+0x[0-9a-f]+")
+
+    set(known_names "")
+    foreach(row IN LISTS known_startup_code)
+        string(REPLACE "|" ";" parts "${row}")
+        list(GET parts 0 name)
+        list(APPEND known_names "${name}")
+    endforeach()
+
+    foreach(line IN LISTS offending)
+        string(REGEX MATCH "^ *([0-9a-f]+):[ \t]+([^\t]*)" _ "${line}")
+        math(EXPR rva "0x${CMAKE_MATCH_1} - ${image_base}")
+        set(instruction "${CMAKE_MATCH_2}")
+        function_at(${rva} holder)
+        if(NOT holder IN_LIST known_names)
+            list(APPEND found "${instruction} at 0x${CMAKE_MATCH_1} in ${holder}")
+        endif()
+    endforeach()
+
+    # Why the known code never runs: its only callers, and the empty list.
+    foreach(row IN LISTS known_startup_code)
+        string(REPLACE "|" ";" parts "${row}")
+        list(GET parts 0 name)
+        list(GET parts 1 allowed_callers)
+        function_start("${name}" start)
+        if(start STREQUAL "")
+            continue() # not linked at all
+        endif()
+        math(EXPR target "${start} + ${image_base}" OUTPUT_FORMAT HEXADECIMAL)
+        string(TOLOWER "${target}" target)
+        foreach(line IN LISTS calls)
+            if(line MATCHES "^ *([0-9a-f]+):[ \t]+(call|jmp)l?[ \t]+${target}([ \t]|$)")
+                math(EXPR rva "0x${CMAKE_MATCH_1} - ${image_base}")
+                function_at(${rva} caller)
+                if(NOT caller STREQUAL allowed_callers)
+                    list(APPEND found "${name} reached from ${caller} at 0x${CMAKE_MATCH_1}")
+                endif()
+            endif()
+        endforeach()
+    endforeach()
+    symbol_rva("___RUNTIME_PSEUDO_RELOC_LIST__" list_start)
+    symbol_rva("___RUNTIME_PSEUDO_RELOC_LIST_END__" list_end)
+    if(list_start STREQUAL "" OR list_end STREQUAL "")
+        list(APPEND found "no pseudo-relocation list in the map")
+    else()
+        math(EXPR list_size "${list_end} - ${list_start}")
+        if(list_size GREATER_EQUAL 8)
+            list(APPEND found "a pseudo-relocation list of ${list_size} bytes, which the relocator walks")
+        endif()
+    endif()
+    set(problems "${found}" PARENT_SCOPE)
+endfunction()
+
+# ---- Running the table --------------------------------------------------------
+
+set(report "")
+foreach(row IN LISTS rows)
+    string(REPLACE "|" ";" parts "${row}")
+    list(GET parts 0 check)
+    list(GET parts 1 rule)
+    list(GET parts 2 source)
+    set(problems "")
+    cmake_language(CALL ${check})
+    if(problems)
+        list(JOIN problems "\n      " items)
+        string(APPEND report "  FAILED: ${rule}\n    (${source})\n    offending:\n      ${items}\n")
+    else()
+        message(STATUS "passed: ${rule}")
+    endif()
+endforeach()
+if(report)
+    message(FATAL_ERROR "${DLL}:\n${report}")
+endif()
