@@ -4,6 +4,7 @@
 #include "frame/host_api.h"
 #include "print/factor_index.h"
 #include "print/number_text.h"
+#include "print/package_arithmetic.h"
 #include "print/print_texts.h"
 
 #include <cmath>
@@ -101,7 +102,7 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
             continue;
         PackageFactorTable.entries[PackageFactorTable.count++] = {factor, line.itemKeyHigh,
                                                                   line.itemKeyLow};
-        total += static_cast<double>(line.quantity) * Thousandth / factor;
+        total = AddLinePackages(total, line.quantity, factor);
     }
 
     IndexPackageFactors(PackageFactorTable);

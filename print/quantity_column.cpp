@@ -5,6 +5,7 @@
 #include "frame/frame.h"
 #include "frame/host_api.h"
 #include "print/cell_text.h"
+#include "print/package_arithmetic.h"
 #include "print/package_computation.h"
 #include "print/print_texts.h"
 #include "print/text_copy.h"
@@ -100,7 +101,6 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
 
     // The column is bound to the line's quantity, which lies 140 bytes into the line.
     auto *line = reinterpret_cast<const DocLine *>(static_cast<char *>(field) - offsetof(DocLine, quantity));
-    const double quantity = static_cast<double>(line->quantity);
     // Composed in a buffer of the call's own; an absurd decimals setting cuts
     // the text at its end instead of going past it.
     char cell[CellTextBufferSize];
@@ -110,9 +110,12 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
     const bool hasItem = line->itemKeyHigh != 0;
     const double factor = hasItem ? FindPackageFactor(line->itemKeyHigh, line->itemKeyLow) : 0.0;
     const bool withPackages = hasItem && IsUsable(factor, RoundThousandths) != 0;
+    // The host's functions run under the host's own FPU mode, the plug-in's
+    // arithmetic under its own (package_arithmetic.h).
     const double packages =
-        withPackages ? RoundValue(quantity / factor, RoundThousandths) * Thousandth : 0.0;
-    const double units = RoundValue(quantity, RoundThousandths) * Thousandth;
+        withPackages ? FromThousandths(RoundValue(PackageThousandths(line->quantity, factor), RoundThousandths))
+                     : 0.0;
+    const double units = FromThousandths(RoundValue(static_cast<double>(line->quantity), RoundThousandths));
     ComposeQuantityCell(cell, sizeof cell, units, QuantityDecimals(), withPackages, packages);
     CopyText(text, cell);
     return 0;

@@ -314,6 +314,22 @@ int32_t __stdcall StandinMessageBox(void *owner, const char *text, const char *c
 int32_t __cdecl StandinCallStdcall(const void *function, const uint32_t *arguments, int32_t count,
                                    int32_t *bytesRemoved);
 
+// ---- The host's x87 mode -----------------------------------------------------------------
+
+// The x87 control word of the host's thread for every call into the plug-in
+// from now on: the event and render callbacks, and StandinCallStdcall (for
+// example 0x037F extended precision, 0x027F double, 0x007F single, 0x1372
+// with invalid-operation, zero-divide and overflow unmasked); 0, the default,
+// leaves the FPU as it is. The host sets the word with its status flags
+// cleared before each call, and afterwards records a fault unless the control
+// word is back, no exception flag is pending that the word would raise, and
+// the x87 stack's top and tags are as before the call; then its own mode
+// comes back. IsUsable, RoundValue and the tables' own callback record a
+// fault when they run under another control word.
+void __cdecl StandinSetFpuMode(uint16_t controlWord);
+// The control word that IsUsable, RoundValue or the tables' own callback last ran under.
+uint16_t __cdecl StandinFpuModeSeen(void);
+
 #ifdef __cplusplus
 } // extern "C"
 
@@ -334,6 +350,14 @@ inline std::vector<std::string> StandinFaults() {
     for (int32_t i = 0; i < StandinFaultCount(); ++i)
         faults.emplace_back(StandinFault(i));
     return faults;
+}
+
+// The dialog log, in the order the dialogs were shown.
+inline std::vector<StandinDialog> StandinDialogs() {
+    std::vector<StandinDialog> dialogs(static_cast<size_t>(StandinDialogCount()));
+    for (size_t i = 0; i < dialogs.size(); ++i)
+        StandinGetDialog(static_cast<int32_t>(i), &dialogs[i]);
+    return dialogs;
 }
 
 // Prints a document and returns the printout's bytes (empty when malformed).

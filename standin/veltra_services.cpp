@@ -91,6 +91,7 @@ QuantityFormatRecord *__stdcall QuantityFormat() {
 
 // Mode 1: whether a value may be divided by.
 int32_t __stdcall IsUsable(double value, int32_t mode) {
+    NoteFpuMode("IsUsable");
     if (Recording())
         LogCall("IsUsable(" + NumberText(value) + "," + std::to_string(mode) + ")");
     if (mode != 1) {
@@ -102,12 +103,21 @@ int32_t __stdcall IsUsable(double value, int32_t mode) {
 
 // Mode 1: the host's rounding of thousandths, half away from zero to a whole number.
 double __stdcall RoundValue(double value, int32_t mode) {
+    // The host's mode may unmask exceptions: the compiler must not compute
+    // round() ahead of the test that keeps infinity away from it.
+#pragma STDC FENV_ACCESS ON
+    NoteFpuMode("RoundValue");
     if (Recording())
         LogCall("RoundValue(" + NumberText(value) + "," + std::to_string(mode) + ")");
     if (mode != 1) {
         Fault("RoundValue with unknown mode " + std::to_string(mode));
         return value;
     }
+    // An infinity or NaN stays as it is: the runtime's round() would compute
+    // infinity minus infinity, which traps in a host that unmasks invalid
+    // operations.
+    if (!std::isfinite(value))
+        return value;
     return std::round(value);
 }
 

@@ -44,6 +44,7 @@ void InitTable(TableObject &table, uint8_t seed, int16_t version, void *record) 
 
 void ResetHost() {
     host = Host();
+    StandinFpuCallMode = 0;
     host.hostFlags = StandinDefaultHostFlags;
     host.buildDateCode = DateCodeOf(StandinDefaultBuildDate);
     host.eventResult = StandinDefaultEventResult;

@@ -95,6 +95,10 @@ struct Host {
 
     // Memory handed out by HostAlloc, with each block's size.
     std::map<void *, uint32_t> blocks;
+
+    // The x87 control word that IsUsable, RoundValue or the tables' own
+    // callback last ran under.
+    uint16_t fpuModeSeen;
 };
 
 extern Host host;
@@ -110,6 +114,10 @@ void LogCall(std::string entry);
 // line then build no log entry, which costs far more than what they do.
 inline bool Recording() { return !host.quiet; }
 void Fault(std::string what);
+
+// Records the x87 control word that the host function named runs under, and
+// records a fault when it is not the mode set for calls into the plug-in.
+void NoteFpuMode(const char *function);
 
 // Fills bytes that are the host's own with a pattern that no plug-in value is
 // likely to match, so that reads of them give nonsense and writes show.
@@ -153,7 +161,12 @@ std::string FormatQuantity(int32_t thousandths, int decimals);
 
 } // namespace standin
 
+// The control word for calls into the plug-in (StandinSetFpuMode), 0 when
+// none; read by CallStdcallChecked.
+extern "C" uint32_t StandinFpuCallMode;
+
 // Calls function with count 32-bit arguments pushed as for __stdcall, and
-// stores how many argument bytes the callee removed.
+// stores how many argument bytes the callee removed; under StandinFpuCallMode
+// when it is set, checking what the callee leaves of the x87 state.
 extern "C" int32_t __cdecl CallStdcallChecked(const void *function, const uint32_t *arguments,
                                               int32_t count, int32_t *bytesRemoved);

@@ -173,6 +173,7 @@ int32_t __stdcall standin::OwnTableEvent(int32_t event, uint32_t arg2, int32_t *
                                          SalesLine **lines, uint32_t arg5, PrintColumnRecord *column,
                                          uint32_t arg7, uint32_t arg8, uint32_t arg9, uint32_t arg10,
                                          uint32_t arg11) {
+    NoteFpuMode("the table's own event callback");
     if (!Recording())
         return host.eventResult;
     LogCall("TableEvent(" + std::to_string(event) + ")");

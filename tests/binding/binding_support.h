@@ -58,13 +58,6 @@ inline CallOutcome CallEntry(const void *entry, const std::vector<uint32_t> &arg
 }
 inline uint32_t Cell(const void *pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
-inline std::vector<StandinDialog> Dialogs() {
-    std::vector<StandinDialog> dialogs(static_cast<size_t>(StandinDialogCount()));
-    for (size_t i = 0; i < dialogs.size(); ++i)
-        StandinGetDialog(static_cast<int32_t>(i), &dialogs[i]);
-    return dialogs;
-}
-
 // The system message box of a HostMessage report as the binding asked for it.
 struct SystemBoxCall {
     std::string text;

@@ -15,7 +15,7 @@ TEST_F(BindingTest, MissingConvertTextIsReportedOnceAndUnconverted) {
                                           {Cell(destination), Cell("\x92\x86"), 1, 3});
 
     ASSERT_EQ(StandinDialogCount(), 1);
-    const StandinDialog dialog = Dialogs()[0];
+    const StandinDialog dialog = StandinDialogs()[0];
     EXPECT_EQ(std::string(dialog.caption), HostDialogCaption);
     EXPECT_EQ(std::string(dialog.text), UnconvertedReportText(ExecutableFileName(), ConvertTextOrdinal));
     EXPECT_EQ(Script.lookups[ConvertTextOrdinal], 1);
@@ -34,7 +34,7 @@ TEST_F(BindingTest, ReportThatFindsConvertTextMissingReportsBothUnconverted) {
     const CallOutcome pending = CallEntry(entry, {7});
     const CallOutcome later = CallEntry(entry, {7});
 
-    const std::vector<StandinDialog> dialogs = Dialogs();
+    const std::vector<StandinDialog> dialogs = StandinDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(std::string(dialogs[0].text), UnconvertedReportText(ExecutableFileName(), ConvertTextOrdinal));
     EXPECT_EQ(std::string(dialogs[1].text), UnconvertedReportText(ExecutableFileName(), 30204));

@@ -20,7 +20,7 @@ TEST_F(BindingTest, MissingStyleCodeIsReportedAndGoingOnBindsTheStubOfOneArgumen
 
     EXPECT_EQ(pending.result, 0);
     EXPECT_EQ(pending.bytesRemoved, 4);
-    const std::vector<StandinDialog> dialogs = Dialogs();
+    const std::vector<StandinDialog> dialogs = StandinDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, StandinDialogHostMessage);
     EXPECT_EQ(std::string(dialogs[0].caption), HostDialogCaption);
@@ -130,7 +130,7 @@ TEST_F(BindingTest, UnavailableProgramFileNameIsReportedAsUnknown) {
     CallStyleCode();
 
     ASSERT_EQ(StandinDialogCount(), 1);
-    EXPECT_EQ(std::string(Dialogs()[0].text), ConvertedReportText("<nieznany>", StyleCodeOrdinal));
+    EXPECT_EQ(std::string(StandinDialogs()[0].text), ConvertedReportText("<nieznany>", StyleCodeOrdinal));
 }
 
 // A path of exactly this many characters that ends in the program's name.
@@ -162,7 +162,7 @@ TEST_F(BindingTest, LongProgramPathKeepsItsEndAndTheMessageFitsItsBuffer) {
         ReportMissingEntry(StyleCodeOrdinal);
 
         ASSERT_EQ(StandinDialogCount(), 1);
-        const std::string text = Dialogs()[0].text;
+        const std::string text = StandinDialogs()[0].text;
         const std::string seen = Script.fileName.substr(0, row.seen);
         const std::string moduleText = row.cut ? "..." + seen.substr(seen.size() - 279) : seen;
         EXPECT_EQ(moduleText.size(), row.cut ? 282u : row.seen);
@@ -235,7 +235,7 @@ TEST_F(BindingTest, FallbackBoundUncalledEntryReturnsZeroWithoutFurtherReports) 
     const CallOutcome later = CallEntry(entry, {1, 2, 3, 4, 5});
 
     ASSERT_EQ(StandinDialogCount(), 1);
-    EXPECT_EQ(std::string(Dialogs()[0].text), ConvertedReportText(ExecutableFileName(), 30120));
+    EXPECT_EQ(std::string(StandinDialogs()[0].text), ConvertedReportText(ExecutableFileName(), 30120));
     EXPECT_EQ(pending.result, 0);
     EXPECT_EQ(pending.bytesRemoved, 20);
     EXPECT_EQ(later.result, 0);

@@ -15,7 +15,7 @@ TEST(PluginWithoutHostMessage, ReportsItInTheHostsMessageBoxAndRegistersAllTheSa
 
     EXPECT_EQ(plugin.Register(), 0);
 
-    const std::vector<StandinDialog> dialogs = Dialogs();
+    const std::vector<StandinDialog> dialogs = StandinDialogs();
     ASSERT_EQ(dialogs.size(), 3u) << "the notice, then the box twice";
     EXPECT_EQ(dialogs[0].kind, StandinDialogShowInfo);
     for (size_t i = 1; i < dialogs.size(); ++i) {
@@ -32,7 +32,7 @@ TEST(PluginWithoutHostMessage, ReportsItInTheHostsMessageBoxAndRegistersAllTheSa
     StandinClearLogs();
     EXPECT_EQ(plugin.Register(), 0);
     ASSERT_EQ(StandinDialogCount(), 1);
-    EXPECT_EQ(Dialogs()[0].kind, StandinDialogShowInfo);
+    EXPECT_EQ(StandinDialogs()[0].kind, StandinDialogShowInfo);
     EXPECT_EQ(StandinFaults(), std::vector<std::string>{});
     plugin.Detach();
 }

@@ -1,6 +1,8 @@
 // The texts of a missing entry's report, as the tests expect them.
 #pragma once
 
+#include "standin/mazovia.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -20,21 +22,21 @@ inline constexpr int32_t GoOnStyle = 0x700c0;
 inline constexpr char SystemBoxCaption[] = "POWA\xaf" "NY B\xa3\xa5" "D WTYCZKI"; // code page 1250
 inline constexpr uint32_t SystemBoxStyle = 0x2012; // Abort, Retry, Ignore; error icon; task-modal
 
-// The report's text with its arguments, spaces in place of the highlight
-// marks, in code page 1250 as the stand-in's ConvertText(.., 1, 3) makes it.
-inline std::string ConvertedReportText(const std::string &module, uint32_t entry) {
-    return "W module  " + module + " \nbrak wpisu  " + std::to_string(entry) +
-           " \nWywo\xb3" "ano z wtyczki  Opakowania zbiorcze na wydruku faktury .\n\n"
-           "B\xb3\xb9" "d ten mo\xbf" "na zignorowa\xe6 lecz dalsza praca\n"
-           "programu w tych warunkach mo\xbf" "e by\xe6 niebezpieczna.\n\n"
-           "Konieczna jest aktualizacja programu!";
-}
-
-// The same text left in the host's character set (Mazovia).
+// The report's text with its arguments and spaces in place of the highlight
+// marks, in the host's character set (Mazovia), as the plug-in composes it.
 inline std::string UnconvertedReportText(const std::string &module, uint32_t entry) {
     return "W module  " + module + " \nbrak wpisu  " + std::to_string(entry) +
            " \nWywo\x92" "ano z wtyczki  Opakowania zbiorcze na wydruku faktury .\n\n"
            "B\x92\x86" "d ten mo\xa7" "na zignorowa\x8d lecz dalsza praca\n"
            "programu w tych warunkach mo\xa7" "e by\x8d niebezpieczna.\n\n"
            "Konieczna jest aktualizacja programu!";
+}
+
+// The same text in code page 1250, as the stand-in's ConvertText(.., 1, 3)
+// makes it.
+inline std::string ConvertedReportText(const std::string &module, uint32_t entry) {
+    std::string text = UnconvertedReportText(module, entry);
+    for (char &byte : text)
+        byte = static_cast<char>(MazoviaToCp1250(static_cast<uint8_t>(byte)));
+    return text;
 }

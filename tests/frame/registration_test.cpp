@@ -36,9 +36,9 @@ TEST_F(Registration, HooksTheSalesTableAndDetachPutsItsCallbackBack) {
 // first-run notice's setting.
 TEST_F(Registration, AsksTheHostInOrder) {
     ASSERT_EQ(plugin.RegisterQuietly(), 0);
-    EXPECT_EQ(StandinCalls(),
-              (std::vector<std::string>{"HostQuery(1,1)", "DateCode(null)", "DateCode(Jan 22 2009)", "OpenTable(45)",
-                                        "StyleCode(9,10)", "ProfileValue(1,Opak.zb.,Pytaj)"}));
+    EXPECT_EQ(StandinCalls(), (std::vector<std::string>{"HostQuery(1,1)", "DateCode(null)", "DateCode(Jan 22 2009)",
+                                                        "OpenTable(45)", "StyleCode(9,10)",
+                                                        "ProfileValue(1,Opak.zb.,Pytaj)"}));
 }
 
 TEST_F(Registration, TitleBufferGetsExactlyTheTitleAndItsTerminator) {
@@ -58,7 +58,7 @@ TEST_F(Registration, NullTitleBufferStillRegisters) {
 TEST_F(Registration, HostFlagWithoutBitZeroRefusesBeforeAskingAnythingElse) {
     StandinSetHostFlags(2);
     EXPECT_EQ(plugin.Register(), -1);
-    const auto dialogs = Dialogs();
+    const auto dialogs = StandinDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, StandinDialogHostNotice);
     EXPECT_EQ(std::string(dialogs[0].text), HostTooOld);
@@ -91,7 +91,7 @@ TEST(RegistrationCases, BuildDateComparison) {
             StandinSetBuildDateCode(c.code);
         StandinWriteSetting("Opak.zb.", "Pytaj", "1");
         EXPECT_EQ(fresh.Register(), c.expected);
-        const auto dialogs = Dialogs();
+        const auto dialogs = StandinDialogs();
         if (c.expected == 0) {
             EXPECT_TRUE(dialogs.empty());
         } else {
@@ -118,7 +118,7 @@ TEST(RegistrationCases, AnotherTableVersionStopsWithTheFormattedMessage) {
         PluginUnderTest fresh;
         StandinSetSalesTableVersion(c.version);
         EXPECT_EQ(fresh.Register(), -1);
-        const auto dialogs = Dialogs();
+        const auto dialogs = StandinDialogs();
         ASSERT_EQ(dialogs.size(), 2u);
         EXPECT_EQ(dialogs[0].kind, StandinDialogHostStopMessage);
         EXPECT_EQ(std::string(dialogs[0].caption), "STOP!");
@@ -133,7 +133,7 @@ TEST(RegistrationCases, AnotherTableVersionStopsWithTheFormattedMessage) {
 TEST_F(Registration, MissingSalesTableRefusesWithoutTouchingAnything) {
     StandinSetTableMissing(StandinSalesTable, 1);
     EXPECT_EQ(plugin.Register(), -1);
-    const auto dialogs = Dialogs();
+    const auto dialogs = StandinDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, StandinDialogHostNotice);
     EXPECT_EQ(std::string(dialogs[0].text), PluginTooOld);

@@ -35,7 +35,7 @@ const std::vector<std::string> ShownInOrder = {"ProfileValue(1", "ShowInfoDialog
                                                "HostMessage"};
 
 void ExpectNoticeShown(const char *storedAfter) {
-    const auto dialogs = Dialogs();
+    const auto dialogs = StandinDialogs();
     ASSERT_EQ(dialogs.size(), 2u);
     EXPECT_EQ(dialogs[0].kind, StandinDialogShowInfo);
     EXPECT_EQ(dialogs[0].style, 1194);

@@ -184,7 +184,7 @@ inline std::vector<std::string> PluginCalls() {
 
 inline std::vector<StandinDialog> Messages() {
     std::vector<StandinDialog> messages;
-    for (const StandinDialog &dialog : Dialogs())
+    for (const StandinDialog &dialog : StandinDialogs())
         if (dialog.kind == StandinDialogHostMessage)
             messages.push_back(dialog);
     return messages;

@@ -13,7 +13,7 @@ class LackingHost : public PrintTest {
 protected:
     // The missing-entry reports shown so far, by the ordinal they name.
     bool Reported(uint32_t ordinal) {
-        for (const StandinDialog &dialog : Dialogs())
+        for (const StandinDialog &dialog : StandinDialogs())
             if (std::string(dialog.text).find(std::to_string(ordinal)) != std::string::npos)
                 return true;
         return false;

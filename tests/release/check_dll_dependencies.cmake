@@ -4,29 +4,19 @@
 # (libstdc++, libgcc, winpthread) has to stand beside it.
 #   cmake -DDLL=opakzb.dll -DREADOBJ=llvm-readobj -P this file
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../support/dll_imports.cmake)
 
 set(failures "")
 macro(fail text)
     string(APPEND failures "  ${text}\n")
 endmacro()
 
-execute_process(COMMAND ${READOBJ} --coff-imports ${DLL}
-    OUTPUT_VARIABLE imports ERROR_VARIABLE error RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "llvm-readobj could not read the imports of ${DLL}: ${error}")
-endif()
-
 # The modules imported at load; DelayImport blocks are bound on first call.
-string(REPLACE "\n" ";" lines "${imports}")
-set(kind "")
+read_dll_imports(${DLL} ${READOBJ} imports)
 set(static_modules "")
-foreach(line IN LISTS lines)
-    if(line MATCHES "^(Import|DelayImport) {")
-        set(kind ${CMAKE_MATCH_1})
-    elseif(line MATCHES "^  Name: (.+)$" AND kind STREQUAL "Import")
-        string(TOUPPER "${CMAKE_MATCH_1}" module)
-        list(APPEND static_modules ${module})
-    endif()
+foreach(module IN LISTS imports_STATIC_MODULES)
+    string(TOUPPER "${module}" upper)
+    list(APPEND static_modules ${upper})
 endforeach()
 
 set(system_modules KERNEL32.DLL MSVCRT.DLL USER32.DLL GDI32.DLL ADVAPI32.DLL NTDLL.DLL)

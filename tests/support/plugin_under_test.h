@@ -61,13 +61,6 @@ inline std::string Mazovia(const std::string &utf8) {
     return bytes;
 }
 
-inline std::vector<StandinDialog> Dialogs() {
-    std::vector<StandinDialog> dialogs(static_cast<size_t>(StandinDialogCount()));
-    for (size_t i = 0; i < dialogs.size(); ++i)
-        StandinGetDialog(static_cast<int32_t>(i), &dialogs[i]);
-    return dialogs;
-}
-
 inline void *SalesTableCallbackSlot() {
     return *reinterpret_cast<void **>(static_cast<char *>(StandinTableObject(StandinSalesTable)) + 0x68);
 }
