@@ -15,11 +15,13 @@
 // Run: bash scripts/run-benchmark.sh (builds first; the program must stand
 // beside opakzb.dll and VELTRA.dll).
 #include "print/host_records.h"
+#include "print/package_arithmetic.h"
 #include "standin/standin_control.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -250,6 +252,46 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
     return figures;
 }
 
+// What the plug-in's x87 mode switch costs: the plug-in's own arithmetic of a
+// cell with packages (three pieces: the quotient, and the packages and units
+// from the host's rounded thousandths) and of a computed line (one piece),
+// each piece saving the host's x87 environment, switching to the plug-in's
+// mode and putting the environment back, against the same arithmetic done
+// plainly. Both from the plug-in's own sources, linked in; the host's rounding
+// stands in as std::round.
+struct ModeSwitchFigures {
+    double cell; // per cell with packages
+    double line; // per computed line
+};
+
+ModeSwitchFigures MeasureModeSwitch() {
+    constexpr int64_t Items = 1000000;
+    volatile double factor = 12.0; // read anew each time: nothing is folded
+    volatile double sink = 0;
+    const auto quantity = [](int64_t i) { return static_cast<int32_t>(1000 + 7 * (i % 100)); };
+    const auto timed = [&](auto piece) {
+        return BestPerItem(Items, [&] {
+            const double start = Seconds();
+            for (int64_t i = 0; i < Items; ++i)
+                piece(quantity(i));
+            return Seconds() - start;
+        });
+    };
+    const double switchedCell = timed([&](int32_t q) {
+        sink = sink + FromThousandths(std::round(PackageThousandths(q, factor))) +
+               FromThousandths(std::round(static_cast<double>(q)));
+    });
+    const double plainCell = timed([&](int32_t q) {
+        sink = sink + std::round(static_cast<double>(q) / factor) * Thousandth +
+               std::round(static_cast<double>(q)) * Thousandth;
+    });
+    double total = 0;
+    const double switchedLine = timed([&](int32_t q) { total = AddLinePackages(total, q, factor); });
+    const double plainLine = timed([&](int32_t q) { total = total + static_cast<double>(q) * Thousandth / factor; });
+    sink = sink + total;
+    return {switchedCell - plainCell, switchedLine - plainLine};
+}
+
 std::string Micro(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%8.3f", seconds * 1e6);
@@ -321,6 +363,12 @@ int main() {
         }
         std::printf("\n");
     }
+
+    const ModeSwitchFigures modeSwitch = MeasureModeSwitch();
+    std::printf("The plug-in's own x87 mode around its arithmetic (53-bit precision, exceptions masked, the\n"
+                "host's environment put back), beyond the same arithmetic done plainly:\n"
+                "  per cell with packages (3 switches): %s\n  per computed line (1 switch):        %s\n\n",
+                Micro(modeSwitch.cell).c_str(), Micro(modeSwitch.line).c_str());
 
     // The summary, for documents whose lines each have an item of their own.
     const Figures &first = ownItems[0];
