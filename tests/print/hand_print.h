@@ -10,6 +10,7 @@
 
 #include "frame/host_ordinals.h"
 #include "tests/support/host_column.h"
+#include "tests/support/host_entry.h"
 #include "tests/support/plugin_under_test.h"
 
 #include <cstring>
@@ -18,20 +19,13 @@
 
 namespace hand_print {
 
-// Host entry points that a test calls itself, in the host's place.
-template <typename Function>
-Function HostEntry(WORD ordinal) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("VELTRA"), MAKEINTRESOURCEA(ordinal))));
-}
-
 // The number of decimals with which the host prints quantities.
 inline void SetQuantityDecimals(int16_t decimals) {
-    auto *record = static_cast<uint8_t *>(HostEntry<void *(__stdcall *)()>(QuantityFormatOrdinal)());
+    auto *record = static_cast<uint8_t *>(HostEntryPoint<void *(__stdcall *)()>(QuantityFormatOrdinal)());
     std::memcpy(record + 61, &decimals, sizeof decimals);
 }
 
-inline const char **HeaderArray() { return HostEntry<const char **(__stdcall *)()>(ColumnHeadersOrdinal)(); }
+inline const char **HeaderArray() { return HostEntryPoint<const char **(__stdcall *)()>(ColumnHeadersOrdinal)(); }
 
 template <typename T>
 T Read(const uint8_t *at) {

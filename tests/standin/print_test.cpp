@@ -3,6 +3,7 @@
 // The test plays the plug-in's part by hooking table 45 itself.
 #include "standin/standin_control.h"
 #include "tests/support/host_column.h"
+#include "tests/support/host_entry.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,6 @@ namespace {
 using EventCallback = int32_t(__stdcall *)(int32_t, uint32_t, int32_t *, void **, uint32_t, uint8_t *, uint32_t,
                                            uint32_t, uint32_t, uint32_t, uint32_t);
 using RenderCallback = int32_t(__stdcall *)(int32_t, void *, char *, uint32_t);
-
-template <typename Function>
-Function Entry(WORD ordinal) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("VELTRA"), MAKEINTRESOURCEA(ordinal))));
-}
 
 EventCallback &EventSlot() {
     return *reinterpret_cast<EventCallback *>(static_cast<uint8_t *>(StandinTableObject(45)) + 0x68);
@@ -147,8 +142,8 @@ TEST_F(Printing, ColumnRenderedByCallbackWhileTakenOver) {
     Hook();
     renderCalls.clear();
     atBegin = [](int32_t *, void **, uint8_t *column) {
-        *Entry<RenderCallback *(__stdcall *)()>(41600)() = &TestRender;
-        const char **headers = Entry<const char **(__stdcall *)()>(33700)();
+        *HostEntryPoint<RenderCallback *(__stdcall *)()>(41600)() = &TestRender;
+        const char **headers = HostEntryPoint<const char **(__stdcall *)()>(33700)();
         int16_t headerIndex;
         std::memcpy(&headerIndex, *reinterpret_cast<uint8_t **>(column + 38) + 22, 2);
         savedHeader = headers[headerIndex];
@@ -159,7 +154,7 @@ TEST_F(Printing, ColumnRenderedByCallbackWhileTakenOver) {
     atEnd = [](uint8_t *column) {
         const int16_t code = StandinColumnCode;
         std::memcpy(column + 30, &code, 2);
-        Entry<const char **(__stdcall *)()>(33700)()[StandinQuantityHeaderIndex] = savedHeader;
+        HostEntryPoint<const char **(__stdcall *)()>(33700)()[StandinQuantityHeaderIndex] = savedHeader;
     };
     const std::vector<std::string> lines = PrintedLines(Print({{1, 101, 12000, nullptr}, {1, 102, -500, nullptr}}));
     ASSERT_EQ(lines.size(), 8u);
@@ -196,22 +191,26 @@ TEST_F(Printing, NoticesWhatBreaksTheContract) {
         {"the field written without an edit",
          [](int32_t *, void **, uint8_t *) {
              auto *table = static_cast<uint8_t *>(StandinTableObject(62));
-             Entry<int32_t(__stdcall *)(void *, int32_t)>(52465)(table, 255);
+             HostEntryPoint<int32_t(__stdcall *)(void *, int32_t)>(52465)(table, 255);
              (*reinterpret_cast<char **>(table + 8))[63] = 'X';
          },
          "damaged: table 62's record buffer at +63"},
         {"a key cell written 32 bits wide",
-         [](int32_t *, void **, uint8_t *) { *reinterpret_cast<int32_t *>(Entry<int16_t *(__stdcall *)()>(52265)()) = 5; },
+         [](int32_t *, void **, uint8_t *) {
+             *reinterpret_cast<int32_t *>(HostEntryPoint<int16_t *(__stdcall *)()>(52265)()) = 5;
+         },
          "damaged: the item key cells' neighbours"},
         {"a block freed twice",
          [](int32_t *, void **, uint8_t *) {
-             void *block = Entry<void *(__stdcall *)(uint32_t)>(21284)(0);
-             Entry<void(__stdcall *)(void *)>(21287)(block);
-             Entry<void(__stdcall *)(void *)>(21287)(block);
+             void *block = HostEntryPoint<void *(__stdcall *)(uint32_t)>(21284)(0);
+             HostEntryPoint<void(__stdcall *)(void *)>(21287)(block);
+             HostEntryPoint<void(__stdcall *)(void *)>(21287)(block);
          },
          "HostFree of a block"},
         {"an edit left open",
-         [](int32_t *, void **, uint8_t *) { Entry<int32_t(__stdcall *)(int32_t, void *)>(52466)(-1, StandinTableObject(62)); },
+         [](int32_t *, void **, uint8_t *) {
+             HostEntryPoint<int32_t(__stdcall *)(int32_t, void *)>(52466)(-1, StandinTableObject(62));
+         },
          "an edit was left open"},
     };
     for (const auto &c : cases) {
