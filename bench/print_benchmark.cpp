@@ -1,13 +1,16 @@
-// What a printout costs the plug-in: documents of 100, 1,000 and 10,000 lines
-// printed through the real opakzb.dll in the stand-in host, timed piece by
-// piece as the host drives them (the begin event's computation, then the
-// quantity cells one by one). A report, not a test: it prints its figures.
+// What a printout costs the plug-in: documents of 100 to 100,000 lines printed
+// through the real opakzb.dll in the stand-in host, timed piece by piece as
+// the host drives them (the begin event's computation, then the quantity
+// cells one by one). A report, not a test: it prints its figures and passes or
+// fails nothing.
 //
-// The stand-in's entry points log every call, which a real host does not, so
-// the report also times the host calls that one cell and one computed line
-// make, called directly with the same arguments, and gives the plug-in's own
-// share as the difference. The yardstick is one bare snprintf("%.3f") of the
-// same quantity, measured in the same run.
+// The stand-in is quiet while the pieces are timed: its entry points then log
+// nothing, as a real host's do not, and what is timed is mostly the plug-in's.
+// The host calls that one cell and one computed line make are also timed on
+// their own, called directly with the same arguments; the plug-in's own share
+// is what remains. The yardstick is one bare snprintf("%.3f") of the same
+// quantity, measured in the same run. Every figure is the best of several
+// trials.
 //
 // Run: bash scripts/run-benchmark.sh (builds first; the program must stand
 // beside opakzb.dll and VELTRA.dll).
@@ -22,14 +25,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int32_t SizesOfDocuments[] = {100, 1000, 10000};
-constexpr int64_t CellsPerMeasurement = 200000;
-constexpr int64_t LinesPerMeasurement = 100000;
-constexpr int Trials = 3; // the best of them is reported
+constexpr int32_t SizesOfDocuments[] = {100, 1000, 10000, 100000};
+constexpr int SizeCount = sizeof SizesOfDocuments / sizeof SizesOfDocuments[0];
+constexpr int64_t CellsPerMeasurement = 300000;
+constexpr int64_t LinesPerMeasurement = 200000;
+constexpr int Trials = 5; // the best of them is reported
 
 using PluginEntryFunction = int32_t(__stdcall *)(void *query, char *titleBuffer);
 using CellCallback = int32_t(__stdcall *)(int32_t request, void *field, char *text, uint32_t unused);
@@ -63,10 +68,15 @@ double Seconds() {
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// The stock item of line i when every line has one of its own: keys of both
+// signs in the low half, and more than one high half in the largest document.
+int16_t ItemKeyHighOf(int32_t i) { return static_cast<int16_t>(1 + i / 65536); }
+int16_t ItemKeyLowOf(int32_t i) { return static_cast<int16_t>(i % 65536 - 32768); }
+
 // A document as the host hands it to the begin event, with its quantity
-// column. Every line has a stock item of its own (the worst case for the
-// factor lookup, which scans the table up to the line's entry) or, with
-// oneItem, all lines share one item (found at the first entry).
+// column. Every line has a stock item of its own (each lookup finds a
+// different entry, the last line's at the end of the table) or, with
+// oneItem, all lines share one item (whose entry is the first).
 struct Document {
     std::vector<DocLine> lines;
     std::vector<DocLine *> pointers;
@@ -84,8 +94,8 @@ struct Document {
             // The same hundred quantities in every document: only the lookup
             // differs between the sizes.
             line.quantity = 1000 + 7 * (i % 100);
-            line.itemKeyHigh = 1;
-            line.itemKeyLow = static_cast<int16_t>(oneItem ? 0 : i);
+            line.itemKeyHigh = oneItem ? ItemKeyHighOf(0) : ItemKeyHighOf(i);
+            line.itemKeyLow = oneItem ? ItemKeyLowOf(0) : ItemKeyLowOf(i);
             pointers.push_back(&line);
         }
         column.columnCode = StandinColumnCode;
@@ -121,11 +131,16 @@ double BestPerItem(int64_t items, Batch batch) {
 
 struct Figures {
     double computedLine; // the begin event, per line
-    double cell;         // one quantity cell
+    double cell;         // one quantity cell, the lines in order
+    double cellShuffled; // one quantity cell, the lines in no order
     double cellHost;     // the host calls of one cell, alone
     double lineHost;     // the host calls of one computed line, alone
     double snprintfCell; // snprintf("%.3f") of the same quantity
-    double printoutLine; // the stand-in's whole printout, per line
+    double printoutLine; // the stand-in's whole printout, per line, logging as it does in tests
+
+    double cellOwn() const { return cell - cellHost; }
+    double cellShuffledOwn() const { return cellShuffled - cellHost; }
+    double lineOwn() const { return computedLine - lineHost; }
 };
 
 Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
@@ -157,6 +172,24 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
                 render(4, &line.quantity, text, StandinRenderArg4);
             spent += Seconds() - start;
             StandinClearLogs();
+        }
+        return spent;
+    });
+    // The same cells in an order of no pattern, as a host that printed its
+    // lines out of order would ask for them.
+    std::vector<DocLine *> shuffled = document.pointers;
+    uint32_t state = 2026;
+    for (size_t i = shuffled.size(); i > 1; --i) {
+        state = state * 1103515245u + 12345u;
+        std::swap(shuffled[i - 1], shuffled[(state >> 8) % i]);
+    }
+    figures.cellShuffled = BestPerItem(passes * count, [&] {
+        double spent = 0;
+        for (int64_t pass = 0; pass < passes; ++pass) {
+            const double start = Seconds();
+            for (DocLine *line : shuffled)
+                render(4, &line->quantity, text, StandinRenderArg4);
+            spent += Seconds() - start;
         }
         return spent;
     });
@@ -209,11 +242,13 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
     for (const DocLine &line : document.lines)
         lines.push_back({line.itemKeyHigh, line.itemKeyLow, line.quantity, nullptr});
     const StandinDocument print{"Faktura", lines.data(), count, "uwagi", 3, 2009};
+    StandinSetQuiet(0);
     figures.printoutLine = BestPerItem(count, [&] {
         const double start = Seconds();
         StandinPrintDocument(&print);
         return Seconds() - start;
     });
+    StandinSetQuiet(1);
     return figures;
 }
 
@@ -293,37 +328,40 @@ int main() {
     Bind(host.itemKeyHigh, veltra, 52266);
     Bind(host.loadItem, veltra, 52412);
 
-    for (int16_t key = 0; key < 10000; ++key)
-        StandinAddItem(1, key, "Towar", "12");
+    for (int32_t i = 0; i < SizesOfDocuments[SizeCount - 1]; ++i)
+        StandinAddItem(ItemKeyHighOf(i), ItemKeyLowOf(i), "Towar", "12");
+    StandinSetQuiet(1);
 
     std::printf("Printing through opakzb.dll in the stand-in host; times in microseconds, the best of %d trials.\n"
-                "  cell: one quantity cell (render request 4); line: the begin event's computation, per line;\n"
-                "  host: what the stand-in's entry points take of it (they log every call), own: the rest;\n"
+                "  cell: one quantity cell (render request 4), the lines in order; line: the begin event's\n"
+                "  computation, per line;\n"
+                "  host: what the quiet stand-in's entry points take of it, timed alone; own: the rest;\n"
+                "  shuffled own: the own share of a cell when the lines are asked for in no order (their\n"
+                "  records then come from all over memory as well);\n"
                 "  snprintf: one bare snprintf(\"%%.3f\") of the same quantity (MinGW's runtime);\n"
-                "  printout/line: the stand-in's whole printout, its own formatting and checks included.\n\n",
+                "  printout/line: the stand-in's whole printout, logging every call, its own formatting\n"
+                "  and checks included.\n\n",
                 Trials);
+    Figures ownItems[SizeCount];
     for (bool oneItem : {false, true}) {
-        std::printf("%s\n", oneItem ? "All lines of one stock item (its factor found at the first entry):"
-                                    : "Each line its own stock item (the lookup scans to the line's entry):");
-        std::printf("   lines |    cell    host     own |    line    host     own | snprintf | cell/snprintf "
-                    "own/snprintf | printout/line\n");
-        Figures first{};
-        Figures last{};
-        for (int32_t count : SizesOfDocuments) {
+        std::printf("%s\n", oneItem ? "All lines of one stock item (its entry is the first):"
+                                    : "Each line its own stock item (a different entry for every cell):");
+        std::printf("   lines |    cell    host     own shuffled own |    line    host     own | snprintf | "
+                    "cell/snprintf own/snprintf | printout/line\n");
+        for (int size = 0; size < SizeCount; ++size) {
+            const int32_t count = SizesOfDocuments[size];
             const Figures f = Measure(count, oneItem, host);
-            if (count == SizesOfDocuments[0])
-                first = f;
-            last = f;
-            std::printf("  %6d |%s%s%s |%s%s%s | %s | %13s %12s |      %s\n", count, Micro(f.cell).c_str(),
-                        Micro(f.cellHost).c_str(), Micro(f.cell - f.cellHost).c_str(),
-                        Micro(f.computedLine).c_str(), Micro(f.lineHost).c_str(),
-                        Micro(f.computedLine - f.lineHost).c_str(), Micro(f.snprintfCell).c_str(),
-                        Ratio(f.cell / f.snprintfCell).c_str(),
-                        Ratio((f.cell - f.cellHost) / f.snprintfCell).c_str(), Micro(f.printoutLine).c_str());
+            if (!oneItem)
+                ownItems[size] = f;
+            std::printf("  %6d |%s%s%s     %s |%s%s%s | %s | %13s %12s |      %s\n", count, Micro(f.cell).c_str(),
+                        Micro(f.cellHost).c_str(), Micro(f.cellOwn()).c_str(), Micro(f.cellShuffledOwn()).c_str(),
+                        Micro(f.computedLine).c_str(),
+                        Micro(f.lineHost).c_str(), Micro(f.lineOwn()).c_str(), Micro(f.snprintfCell).c_str(),
+                        Ratio(f.cell / f.snprintfCell).c_str(), Ratio(f.cellOwn() / f.snprintfCell).c_str(),
+                        Micro(f.printoutLine).c_str());
+            std::fflush(stdout);
         }
-        std::printf("  per-cell cost from %d to %d lines: x%.2f (own share x%.2f)\n\n", SizesOfDocuments[0],
-                    SizesOfDocuments[2], last.cell / first.cell,
-                    (last.cell - last.cellHost) / (first.cell - first.cellHost));
+        std::printf("\n");
     }
 
     const ModeSwitchFigures modeSwitch = MeasureModeSwitch();
@@ -332,6 +370,18 @@ int main() {
                 "  per cell with packages (3 switches): %s\n  per computed line (1 switch):        %s\n\n",
                 Micro(modeSwitch.cell).c_str(), Micro(modeSwitch.line).c_str());
 
+    // The summary, for documents whose lines each have an item of their own.
+    const Figures &first = ownItems[0];
+    const Figures &last = ownItems[SizeCount - 1];
+    double worstOwnPerSnprintf = 0;
+    for (const Figures &f : ownItems)
+        worstOwnPerSnprintf = std::max(worstOwnPerSnprintf, f.cellOwn() / f.snprintfCell);
+    std::printf("per-cell cost from %d to %d lines: x%.2f (own share x%.2f)\n", SizesOfDocuments[0],
+                SizesOfDocuments[SizeCount - 1], last.cell / first.cell, last.cellOwn() / first.cellOwn());
+    std::printf("own share per cell / snprintf, worst size: x%.2f\n", worstOwnPerSnprintf);
+    std::fflush(stdout);
+
+    StandinSetQuiet(0);
     entry(nullptr, nullptr);
     FreeLibrary(plugin);
     StandinResetSettings();

@@ -174,6 +174,12 @@ void WriteFormatFixedSeeds(SeedFolder seeds) {
     for (double value : EdgeValues)
         for (int32_t decimals : decimalCounts)
             seeds.Write(fuzz::InputWriter().Put(value).Put(decimals).Put(uint16_t{400}).Put(uint8_t{2}).Bytes());
+    // Either side of where the formatter's short expansion ends: the binades
+    // below 2^-7 and 2^-8, below and at 2^64, and integer parts around 2^32.
+    for (double value : {0x1p-8, 0x1.fffffffffffffp-8, 0x1.fffffffffffffp-9, 0x1.0000000000001p-8, 0x1p64,
+                         0x1.fffffffffffffp63, 0x1p32, 0x1p32 + 0.5, 0x1p32 - 0.5, -0x1.0000000000001p32})
+        for (int32_t decimals : {0, 2, 3, 17, 40})
+            seeds.Write(fuzz::InputWriter().Put(value).Put(decimals).Put(uint16_t{400}).Put(uint8_t{0}).Bytes());
     // Cut at small buffers, after the two spaces of a cell.
     for (uint16_t size : {0, 1, 2, 3, 5, 8})
         seeds.Write(fuzz::InputWriter().Put(-12.0).Put(int32_t{3}).Put(size).Put(uint8_t{2}).Bytes());

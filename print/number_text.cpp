@@ -290,6 +290,74 @@ void ExpandDouble(uint64_t bits, DecimalNumber &number) {
     Shift(number, exponent);
 }
 
+// Digits of the value kept before the rounding at the last decimal: the
+// precision of the host's own conversion.
+constexpr int SignificantDigits = 17;
+
+// Rounding half away from zero to SignificantDigits looks at one digit more
+// and at none after it.
+constexpr int DigitsTheRoundingReads = SignificantDigits + 1;
+
+// Limits of the short expansion: an integer part that fits 64 bits, and a
+// fraction of at most 60 bits, so that ten times it still fits.
+constexpr int ShortExpansionMaxShift = 11;
+constexpr int ShortExpansionMaxFractionBits = 60;
+
+// The first DigitsTheRoundingReads digits of the exact expansion of a finite,
+// non-zero magnitude, computed in 64-bit integers: what ExpandDouble would
+// give, with the digits that the rounding never reads left off. Only for
+// magnitudes within the short expansion's limits, which cover the quantities
+// and package counts of printouts; false for any other, whose digits
+// ExpandDouble works out in full.
+bool ExpandDoubleLeadingDigits(uint64_t bits, DecimalNumber &number) {
+    const int biased = int((bits >> MantissaBits) & ExponentAllOnes);
+    if (biased == 0)
+        return false; // subnormals lie far below the limits
+    const uint64_t mantissa = (bits & FractionMask) | HiddenBit;
+    const int exponent = biased - ExponentBias - MantissaBits;
+    if (exponent > ShortExpansionMaxShift || exponent < -ShortExpansionMaxFractionBits)
+        return false;
+
+    const int fractionBits = exponent < 0 ? -exponent : 0;
+    const uint64_t integer = exponent < 0 ? mantissa >> fractionBits : mantissa << exponent;
+    const uint64_t fractionMask = (uint64_t(1) << fractionBits) - 1;
+    uint64_t fraction = exponent < 0 ? mantissa & fractionMask : 0;
+
+    int count = 0;
+    number.truncated = false;
+    uint8_t reversed[20];
+    int length = 0;
+    // 32-bit division where it does: a 64-bit one is a library call on this CPU.
+    if (integer <= UINT32_MAX) {
+        for (uint32_t part = uint32_t(integer); part > 0; part /= 10)
+            reversed[length++] = uint8_t(part % 10);
+    } else {
+        for (uint64_t part = integer; part > 0; part /= 10)
+            reversed[length++] = uint8_t(part % 10);
+    }
+    number.point = length;
+    for (int index = length - 1; index >= 0; index--) {
+        if (count < DigitsTheRoundingReads)
+            number.digits[count++] = reversed[index];
+        else if (reversed[index] != 0)
+            number.truncated = true;
+    }
+    while (fraction != 0 && count < DigitsTheRoundingReads) {
+        fraction *= 10;
+        const uint8_t digit = uint8_t(fraction >> fractionBits);
+        fraction &= fractionMask;
+        if (count == 0 && digit == 0)
+            number.point--; // a zero before the first significant digit
+        else
+            number.digits[count++] = digit;
+    }
+    if (fraction != 0)
+        number.truncated = true;
+    number.count = count;
+    DropTrailingZeros(number);
+    return true;
+}
+
 // The text being composed into a caller's buffer: characters go in only while
 // they leave room for the terminator, the length counts them all.
 struct BoundedText {
@@ -317,10 +385,6 @@ size_t Terminate(const BoundedText &text) {
 
 // The precision printf takes when none is given, and in place of a negative one.
 constexpr int DefaultDecimals = 6;
-
-// Digits of the value kept before the rounding at the last decimal: the
-// precision of the host's own conversion.
-constexpr int SignificantDigits = 17;
 
 } // namespace
 
@@ -419,7 +483,8 @@ size_t AppendFixed(char *buffer, size_t size, size_t length, double value, int d
     number.point = 0;
     number.truncated = false;
     if (bits != 0) {
-        ExpandDouble(bits, number);
+        if (!ExpandDoubleLeadingDigits(bits, number))
+            ExpandDouble(bits, number);
         RoundHalfAwayFromZero(number, SignificantDigits);
         RoundHalfAwayFromZero(number, int64_t(number.point) + decimals);
     }

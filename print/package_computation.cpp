@@ -2,6 +2,7 @@
 #include "print/package_computation.h"
 
 #include "frame/host_api.h"
+#include "print/factor_index.h"
 #include "print/number_text.h"
 #include "print/package_arithmetic.h"
 #include "print/print_texts.h"
@@ -45,6 +46,7 @@ bool AuxFieldHoldsOwnTotal(const char *field) {
 }
 
 void EmptyPackageFactorTable() {
+    ReleaseFactorIndex();
     if (PackageFactorTable.entries != nullptr)
         HostFree(PackageFactorTable.entries);
     PackageFactorTable = FactorTable{};
@@ -103,6 +105,8 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
         total = AddLinePackages(total, line.quantity, factor);
     }
 
+    IndexPackageFactors(PackageFactorTable);
+
     EditRecord(EditBegin, auxTable);
     // The plug-in's own total still in the field (printing began again before
     // it ended, or an end could not take it out) must not become the text
@@ -122,6 +126,12 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
 }
 
 double FindPackageFactor(int16_t itemKeyHigh, int16_t itemKeyLow) {
+    if (PackageFactorIndex.slots != nullptr) {
+        const PackageFactor *entry = IndexedPackageFactor(PackageFactorTable, itemKeyHigh, itemKeyLow);
+        return entry != nullptr ? entry->unitsPerPackage : 0.0;
+    }
+    // Without an index (no entries, or no memory for it) the first entry of
+    // the key is the first one a scan meets.
     for (int32_t i = 0; i < PackageFactorTable.count; ++i) {
         const PackageFactor &entry = PackageFactorTable.entries[i];
         if (entry.itemKeyHigh == itemKeyHigh && entry.itemKeyLow == itemKeyLow)

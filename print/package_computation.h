@@ -38,5 +38,8 @@ extern char WrittenAuxTotal[AuxTextLength + 1];
 bool AuxFieldHoldsOwnTotal(const char *field);
 
 int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount);
+// The factor of the table's first entry with this key, 0.0 when none has it;
+// through the index (print/factor_index.h) while there is one.
 double FindPackageFactor(int16_t itemKeyHigh, int16_t itemKeyLow);
+// Frees the block and the index, and sets all three values to zero.
 void EmptyPackageFactorTable();

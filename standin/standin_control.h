@@ -212,6 +212,12 @@ void __cdecl StandinSetSystemFunction(const char *name, void *function);
 // HostAlloc: 0 normal (a 0-byte request gets a real block), 1 every request
 // fails, 2 only 0-byte requests fail.
 void __cdecl StandinSetAllocMode(int32_t mode);
+// Non-zero: a quiet host, for benchmarks. The entry points answer as always
+// but record nothing (no call log, no events of the table's own callback), and
+// LoadItem writes the item's texts into table 49's buffer without refilling
+// its other bytes or keeping a copy for the check after printing. Zero (the
+// default) takes that copy again.
+void __cdecl StandinSetQuiet(int32_t quiet);
 // Non-zero readFails: ProfileValue reads fail, leaving garbage (0xDEADBEEF
 // through the format) in the caller's cell. Non-zero writeFails: writes fail
 // and store nothing.

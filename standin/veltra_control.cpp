@@ -66,6 +66,12 @@ void __cdecl StandinSetSystemFunction(const char *name, void *function) {
 
 void __cdecl StandinSetAllocMode(int32_t mode) { host.allocMode = mode; }
 
+void __cdecl StandinSetQuiet(int32_t quiet) {
+    host.quiet = quiet != 0;
+    if (!host.quiet)
+        host.itemEdit.lastFilled = Snapshot(&host.itemBuffer, sizeof host.itemBuffer);
+}
+
 void __cdecl StandinSetProfileFailures(int32_t readFails, int32_t writeFails) {
     host.profileReadFails = readFails != 0;
     host.profileWriteFails = writeFails != 0;

@@ -22,7 +22,8 @@ constexpr uint8_t FreedBlockByte = 0xDD;
 extern "C" {
 
 void *__stdcall HostAlloc(uint32_t bytes) {
-    LogCall("HostAlloc(" + std::to_string(bytes) + ")");
+    if (Recording())
+        LogCall("HostAlloc(" + std::to_string(bytes) + ")");
     if (host.allocMode == 1 || (host.allocMode == 2 && bytes == 0))
         return nullptr;
     void *block = std::malloc(bytes == 0 ? 1 : bytes);
@@ -40,7 +41,8 @@ void __stdcall HostFree(void *block) {
         Fault(block == nullptr ? "HostFree(null)" : "HostFree of a block that HostAlloc did not give, or gave back already");
         return;
     }
-    LogCall("HostFree(" + std::to_string(found->second) + ")");
+    if (Recording())
+        LogCall("HostFree(" + std::to_string(found->second) + ")");
     std::memset(block, FreedBlockByte, found->second == 0 ? 1 : found->second);
     std::free(block);
     host.blocks.erase(found);
@@ -82,14 +84,16 @@ RenderSlotAddress __stdcall ColumnRenderSlot() {
 }
 
 QuantityFormatRecord *__stdcall QuantityFormat() {
-    LogCall("QuantityFormat");
+    if (Recording())
+        LogCall("QuantityFormat");
     return &host.quantityFormat;
 }
 
 // Mode 1: whether a value may be divided by.
 int32_t __stdcall IsUsable(double value, int32_t mode) {
     NoteFpuMode("IsUsable");
-    LogCall("IsUsable(" + NumberText(value) + "," + std::to_string(mode) + ")");
+    if (Recording())
+        LogCall("IsUsable(" + NumberText(value) + "," + std::to_string(mode) + ")");
     if (mode != 1) {
         Fault("IsUsable with unknown mode " + std::to_string(mode));
         return 0;
@@ -103,7 +107,8 @@ double __stdcall RoundValue(double value, int32_t mode) {
     // round() ahead of the test that keeps infinity away from it.
 #pragma STDC FENV_ACCESS ON
     NoteFpuMode("RoundValue");
-    LogCall("RoundValue(" + NumberText(value) + "," + std::to_string(mode) + ")");
+    if (Recording())
+        LogCall("RoundValue(" + NumberText(value) + "," + std::to_string(mode) + ")");
     if (mode != 1) {
         Fault("RoundValue with unknown mode " + std::to_string(mode));
         return value;

@@ -60,6 +60,7 @@ struct Host {
     uint32_t buildDateCode;
     int32_t eventResult;
     int32_t allocMode;
+    bool quiet; // StandinSetQuiet: nothing recorded, for benchmarks
     bool profileReadFails;
     bool profileWriteFails;
     std::string settingsPath; // empty: the default, made absolute at first use
@@ -109,6 +110,9 @@ void RebuildHeaderArray();
 // Faults for the host's own bytes that changed since the host last wrote them.
 void CheckHostRecords();
 void LogCall(std::string entry);
+// False while the host is quiet: the entry points a printout calls line by
+// line then build no log entry, which costs far more than what they do.
+inline bool Recording() { return !host.quiet; }
 void Fault(std::string what);
 
 // Records the x87 control word that the host function named runs under, and

@@ -33,8 +33,11 @@ void CheckAuxUntouchedOutsideEdit(const char *when) {
         Fault(std::string("table 62's record buffer was changed outside an edit (seen at ") + when + ")");
 }
 
+// A quiet host writes the item's texts alone and keeps no copy for the check
+// after printing; StandinSetQuiet(0) takes that copy.
 void FillItemRecord(const StockItem &item) {
-    FillOwnBytes(&host.itemBuffer, sizeof host.itemBuffer, 0x49);
+    if (Recording())
+        FillOwnBytes(&host.itemBuffer, sizeof host.itemBuffer, 0x49);
     std::strncpy(host.itemBuffer.name, item.name.c_str(), sizeof host.itemBuffer.name - 1);
     host.itemBuffer.name[item.name.size() < sizeof host.itemBuffer.name ? item.name.size()
                                                                         : sizeof host.itemBuffer.name - 1] = '\0';
@@ -42,7 +45,8 @@ void FillItemRecord(const StockItem &item) {
                                                                               : TillShortNameChars;
     std::memcpy(host.itemBuffer.tillShortName, item.tillShortName.data(), length);
     host.itemBuffer.tillShortName[length] = '\0';
-    host.itemEdit.lastFilled = Snapshot(&host.itemBuffer, sizeof host.itemBuffer);
+    if (Recording())
+        host.itemEdit.lastFilled = Snapshot(&host.itemBuffer, sizeof host.itemBuffer);
 }
 
 const StockItem *CurrentItem() {
@@ -60,7 +64,8 @@ std::string TableText(const void *table) {
 extern "C" {
 
 TableObject *__stdcall OpenTable(int32_t tableNumber) {
-    LogCall("OpenTable(" + std::to_string(tableNumber) + ")");
+    if (Recording())
+        LogCall("OpenTable(" + std::to_string(tableNumber) + ")");
     switch (tableNumber) {
     case StandinSalesTable: return host.tableMissing[0] ? nullptr : &host.salesTable;
     case StandinStockItemTable: return host.tableMissing[1] ? nullptr : &host.itemTable;
@@ -73,7 +78,8 @@ TableObject *__stdcall OpenTable(int32_t tableNumber) {
 
 // 255 reads the current record; the stand-in knows no other mode. 0 = done.
 int32_t __stdcall ReadRecord(TableObject *table, int32_t mode) {
-    LogCall("ReadRecord(" + TableText(table) + "," + std::to_string(mode) + ")");
+    if (Recording())
+        LogCall("ReadRecord(" + TableText(table) + "," + std::to_string(mode) + ")");
     const int32_t number = TableNumberOf(table);
     if (number == 0 || mode != 255) {
         Fault("ReadRecord with " + std::string(number == 0 ? "an unknown table" : "an unknown mode"));
@@ -93,7 +99,8 @@ int32_t __stdcall ReadRecord(TableObject *table, int32_t mode) {
 
 // -1 begins an edit (and fetches the record afresh), 1 stores the buffer. 0 = done.
 int32_t __stdcall EditRecord(int32_t mode, TableObject *table) {
-    LogCall("EditRecord(" + std::to_string(mode) + "," + TableText(table) + ")");
+    if (Recording())
+        LogCall("EditRecord(" + std::to_string(mode) + "," + TableText(table) + ")");
     const int32_t number = TableNumberOf(table);
     TableEditState *edit = EditStateOf(number);
     if (edit == nullptr) {
@@ -131,19 +138,22 @@ int32_t __stdcall EditRecord(int32_t mode, TableObject *table) {
 }
 
 int16_t *__stdcall ItemKeyLow() {
-    LogCall("ItemKeyLow");
+    if (Recording())
+        LogCall("ItemKeyLow");
     return &host.itemKey.low;
 }
 
 int16_t *__stdcall ItemKeyHigh() {
-    LogCall("ItemKeyHigh");
+    if (Recording())
+        LogCall("ItemKeyHigh");
     return &host.itemKey.high;
 }
 
 // (-1, 0) loads the item that the key cells select into table 49's buffer;
 // non-zero when it did. An item that is not there leaves the buffer as it was.
 int32_t __stdcall LoadItem(int32_t which, int32_t flags) {
-    LogCall("LoadItem(" + std::to_string(which) + "," + std::to_string(flags) + ")");
+    if (Recording())
+        LogCall("LoadItem(" + std::to_string(which) + "," + std::to_string(flags) + ")");
     if (host.itemKey.guardAfterLow != ItemKeyGuard || host.itemKey.guardAfterHigh != ItemKeyGuard)
         Fault("damaged: the item key cells' neighbours (a write wider than 16 bits)");
     if (which != -1 || flags != 0) {
@@ -164,6 +174,8 @@ int32_t __stdcall standin::OwnTableEvent(int32_t event, uint32_t arg2, int32_t *
                                          uint32_t arg7, uint32_t arg8, uint32_t arg9, uint32_t arg10,
                                          uint32_t arg11) {
     NoteFpuMode("the table's own event callback");
+    if (!Recording())
+        return host.eventResult;
     LogCall("TableEvent(" + std::to_string(event) + ")");
     host.events.push_back(StandinEvent{{static_cast<uint32_t>(event), arg2,
                                         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(lineCount)),

@@ -338,6 +338,27 @@ TEST(FormatFixed, RoundsSeventeenDigitsHalfAwayFromZero) {
         ExpectFormats(c);
 }
 
+// Printouts' magnitudes take a shorter road to their digits than the rest;
+// the rule is the same on both sides of where it ends (fractions of 60 bits,
+// integer parts of 64), and for integer parts past 32 bits.
+TEST(FormatFixed, SameRuleAtEveryMagnitude) {
+    const FormatCase cases[] = {
+        {"a quantity", 1.007, 20, "1.00699999999999990000"},
+        {"a quantity to two decimals", 1.007, 2, "1.01"},
+        {"thousandths", 0.007, 20, "0.00700000000000000010"},
+        {"largest with a 60-bit fraction", 0x1.fffffffffffffp-8, 20, "0.00781249999999999910"},
+        {"smallest with a 60-bit fraction", 0x1p-8, 20, "0.00390625000000000000"},
+        {"next above it", 0x1.0000000000001p-8, 20, "0.00390625000000000090"},
+        {"next below it, with 61 bits", 0x1.fffffffffffffp-9, 20, "0.00390624999999999960"},
+        {"largest below 2^64", 0x1.fffffffffffffp63, 2, "18446744073709550000.00"},
+        {"2^64", 0x1p64, 2, "18446744073709552000.00"},
+        {"integer part past 32 bits", 0x1p32 + 0.5, 2, "4294967296.50"},
+        {"negative, past 32 bits", -0x1.0000000000001p32, 20, "-4294967296.00000100000000000000"},
+    };
+    for (const FormatCase &c : cases)
+        ExpectFormats(c);
+}
+
 TEST(FormatFixed, WritesTheExtremesWhole) {
     std::string largest = "17976931348623157" + std::string(292, '0');
     EXPECT_EQ(Formatted(DBL_MAX, 2), largest + ".00");

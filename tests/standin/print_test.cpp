@@ -226,4 +226,35 @@ TEST_F(Printing, NoticesWhatBreaksTheContract) {
     }
 }
 
+// A benchmark's host: the same answers and records, nothing recorded, and no
+// stale copy of the item buffer left behind for the checks once it speaks again.
+TEST_F(Printing, QuietHostAnswersAlikeAndRecordsNothing) {
+    StandinSetQuiet(1);
+    auto *itemKeyHigh = HostEntryPoint<int16_t *(__stdcall *)()>(52266)();
+    auto *itemKeyLow = HostEntryPoint<int16_t *(__stdcall *)()>(52265)();
+    *itemKeyHigh = 1;
+    *itemKeyLow = 101;
+    EXPECT_EQ(HostEntryPoint<int32_t(__stdcall *)(int32_t, int32_t)>(52412)(-1, 0), 1);
+    const char *record = *reinterpret_cast<char **>(static_cast<uint8_t *>(StandinTableObject(49)) + 8);
+    EXPECT_STREQ(record + 2, "Woda");
+    EXPECT_STREQ(record + 483, "6");
+    EXPECT_EQ(HostEntryPoint<int32_t(__stdcall *)(double, int32_t)>(52178)(6.0, 1), 1);
+    EXPECT_EQ(HostEntryPoint<double(__stdcall *)(double, int32_t)>(52179)(2.5, 1), 3.0);
+    EXPECT_NE(HostEntryPoint<void *(__stdcall *)()>(32500)(), nullptr);
+    void *block = HostEntryPoint<void *(__stdcall *)(uint32_t)>(21284)(24);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(StandinLiveBlocks(), 1);
+    HostEntryPoint<void(__stdcall *)(void *)>(21287)(block);
+    EXPECT_EQ(StandinLiveBlocks(), 0);
+    EXPECT_EQ(EventSlot()(2013, 0, nullptr, nullptr, 0, nullptr, 0, 0, 0, 0, 0), StandinDefaultEventResult);
+    EXPECT_EQ(StandinCallCount(), 0);
+    EXPECT_EQ(StandinEventCount(), 0);
+
+    StandinSetQuiet(0);
+    Print({{1, 102, 1000, nullptr}});
+    EXPECT_EQ(StandinFaults(), std::vector<std::string>{});
+    EXPECT_EQ(StandinEventCount(), 2);
+    EXPECT_GT(StandinCallCount(), 0);
+}
+
 } // namespace

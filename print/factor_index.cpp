@@ -1,0 +1,103 @@
+#include "print/factor_index.h"
+
+#include <cstdlib>
+#include <cstring>
+
+FactorIndex PackageFactorIndex;
+IndexMemory FactorIndexMemory = {&std::malloc, &std::free};
+
+namespace {
+
+uint32_t KeyOf(int16_t itemKeyHigh, int16_t itemKeyLow) {
+    return static_cast<uint32_t>(static_cast<uint16_t>(itemKeyHigh)) << 16 | static_cast<uint16_t>(itemKeyLow);
+}
+
+bool SameKey(const PackageFactor &entry, uint32_t key) {
+    return KeyOf(entry.itemKeyHigh, entry.itemKeyLow) == key;
+}
+
+// Multiplying by 2^32 divided by the golden ratio spreads neighbouring keys,
+// and keys a power of two apart, over the whole index; the top bits of the
+// product are the best mixed, so the slot is taken from them.
+uint32_t FirstSlot(uint32_t key, uint32_t slotBits) { return key * 2654435769u >> (32 - slotBits); }
+
+uint32_t SlotMask(uint32_t slotBits) { return (uint32_t(1) << slotBits) - 1; }
+
+// Slots for twice the entries keep every probe short, for keys found or not.
+uint32_t SlotBitsFor(int32_t count) {
+    uint32_t bits = 1;
+    while ((uint64_t(1) << bits) < 2 * static_cast<uint64_t>(count))
+        bits++;
+    return bits;
+}
+
+uint64_t FirstBitWords(int32_t count) { return (static_cast<uint64_t>(count) + 31) / 32; }
+
+bool IsFirstOfItsKey(int32_t position) {
+    return (PackageFactorIndex.firstBits[position >> 5] >> (position & 31) & 1) != 0;
+}
+
+} // namespace
+
+size_t FactorIndexBytes(int32_t count) {
+    if (count <= 0)
+        return 0;
+    const uint64_t bytes = ((uint64_t(1) << SlotBitsFor(count)) + FirstBitWords(count)) * sizeof(uint32_t);
+    // Half of a 32-bit address space is more than a process can ever have in
+    // one piece; beyond it the size would not even be a size_t.
+    return bytes > SIZE_MAX / 2 ? 0 : static_cast<size_t>(bytes);
+}
+
+void ReleaseFactorIndex() {
+    if (PackageFactorIndex.slots != nullptr)
+        FactorIndexMemory.give(PackageFactorIndex.slots);
+    PackageFactorIndex = FactorIndex{};
+}
+
+void IndexPackageFactors(const FactorTable &table) {
+    ReleaseFactorIndex();
+    const size_t bytes = FactorIndexBytes(table.count);
+    void *block = bytes != 0 ? FactorIndexMemory.take(bytes) : nullptr;
+    if (block == nullptr)
+        return;
+    std::memset(block, 0, bytes);
+    const uint32_t slotBits = SlotBitsFor(table.count);
+    const uint32_t mask = SlotMask(slotBits);
+    auto *slots = static_cast<uint32_t *>(block);
+    uint32_t *firstBits = slots + (size_t(1) << slotBits);
+
+    for (int32_t position = 0; position < table.count; ++position) {
+        const uint32_t key = KeyOf(table.entries[position].itemKeyHigh, table.entries[position].itemKeyLow);
+        uint32_t slot = FirstSlot(key, slotBits);
+        // A key already there came from an earlier line: its entry stays the one found.
+        while (slots[slot] != 0 && !SameKey(table.entries[slots[slot] - 1], key))
+            slot = (slot + 1) & mask;
+        if (slots[slot] == 0) {
+            slots[slot] = static_cast<uint32_t>(position) + 1;
+            firstBits[position >> 5] |= uint32_t(1) << (position & 31);
+        }
+    }
+    PackageFactorIndex = {slots, firstBits, slotBits, 0};
+}
+
+const PackageFactor *IndexedPackageFactor(const FactorTable &table, int16_t itemKeyHigh, int16_t itemKeyLow) {
+    const uint32_t key = KeyOf(itemKeyHigh, itemKeyLow);
+    const int32_t next = PackageFactorIndex.nextPosition;
+    if (next < table.count && SameKey(table.entries[next], key) && IsFirstOfItsKey(next)) {
+        PackageFactorIndex.nextPosition = next + 1;
+        return &table.entries[next];
+    }
+
+    const uint32_t *slots = PackageFactorIndex.slots;
+    const uint32_t mask = SlotMask(PackageFactorIndex.slotBits);
+    // Half the slots at least are free, so every probe ends.
+    for (uint32_t slot = FirstSlot(key, PackageFactorIndex.slotBits);; slot = (slot + 1) & mask) {
+        if (slots[slot] == 0)
+            return nullptr;
+        const uint32_t position = slots[slot] - 1;
+        if (SameKey(table.entries[position], key)) {
+            PackageFactorIndex.nextPosition = static_cast<int32_t>(position) + 1;
+            return &table.entries[position];
+        }
+    }
+}
