@@ -15,10 +15,13 @@
 // file, so that every later run (a retry of the test run's included) tries it
 // first until it is mended and moved to the kept regression cases. The exit
 // status is then 1. --replay runs only the cases of a file.
+#include "frame/host_ordinals.h"
 #include "fuzz/reference/slow_number_text.h"
 #include "standin/mazovia.h"
 #include "standin/standin_control.h"
 #include "tests/model/print_sequence.h"
+#include "tests/support/host_entry.h"
+#include "tests/support/host_print_records.h"
 
 #include <windows.h>
 
@@ -125,61 +128,34 @@ struct Model {
 
 // ---- The host's records, as the host lays them out for a print ----------------
 
-template <typename T>
-void Put(uint8_t *at, T value) {
-    std::memcpy(at, &value, sizeof value);
+using host_print_records::ColumnRecord;
+
+// The settings that 'which' names (bit 0 the column code, 1 the format flags,
+// 2 the style, 3 the attributes) as the host sets them.
+void SetColumnSettings(ColumnRecord &record, const ColumnSettings &settings, uint8_t which) {
+    if (which & 1)
+        record.setColumnCode(settings.columnCode);
+    if (which & 2)
+        record.setFormatFlags(settings.formatFlags);
+    if (which & 4)
+        record.setStyleCode(settings.styleCode);
+    if (which & 8)
+        record.setAttributeCode(settings.attributeCode);
 }
 
-struct ColumnRecord {
-    alignas(4) uint8_t column[64];
-    alignas(4) uint8_t definition[32];
-    alignas(4) uint8_t format[16];
-    alignas(4) uint8_t style[8];
-    alignas(4) uint8_t attributes[8];
+std::unique_ptr<ColumnRecord> NewColumnRecord(uint8_t seed, const ColumnSettings &settings) {
+    auto record = std::make_unique<ColumnRecord>(seed);
+    SetColumnSettings(*record, settings, 15);
+    return record;
+}
 
-    ColumnRecord(uint8_t seed, const ColumnSettings &settings) {
-        std::memset(column, 0x31 ^ seed, sizeof column);
-        std::memset(definition, 0x32 ^ seed, sizeof definition);
-        std::memset(format, 0x33 ^ seed, sizeof format);
-        std::memset(style, 0x34 ^ seed, sizeof style);
-        std::memset(attributes, 0x35 ^ seed, sizeof attributes);
-        Put<void *>(column + 38, definition);
-        Put<void *>(column + 42, format);
-        Put<void *>(column + 46, style);
-        Put<void *>(column + 50, attributes);
-        Put<int16_t>(definition + 22, StandinQuantityHeaderIndex);
-        Set(settings, 15);
-    }
-    void Set(const ColumnSettings &settings, uint8_t which) {
-        if (which & 1)
-            Put<int16_t>(column + 30, settings.columnCode);
-        if (which & 2)
-            Put<int16_t>(format + 6, settings.formatFlags);
-        if (which & 4)
-            style[3] = settings.styleCode;
-        if (which & 8)
-            attributes[3] = settings.attributeCode;
-    }
-};
-
-struct LineRecord {
-    alignas(4) uint8_t bytes[300];
-};
-
-struct DocumentRecord {
-    std::vector<LineRecord> lines;
-    std::vector<LineRecord *> pointers;
+struct DocumentRecord : host_print_records::DocumentLines {
     int32_t lineCount = 0;
     std::vector<uint8_t> image; // every line's bytes, as the host wrote them
 
-    explicit DocumentRecord(const std::vector<LineData> &documentLines) : lines(documentLines.size()) {
-        for (size_t i = 0; i < documentLines.size(); ++i) {
-            std::memset(lines[i].bytes, static_cast<int>(0x40 + i), sizeof lines[i].bytes);
-            Put<int32_t>(lines[i].bytes + 140, documentLines[i].quantity);
-            Put<int16_t>(lines[i].bytes + 292, documentLines[i].low);
-            Put<int16_t>(lines[i].bytes + 294, documentLines[i].high);
-            pointers.push_back(&lines[i]);
-        }
+    explicit DocumentRecord(const std::vector<LineData> &documentLines) : DocumentLines(documentLines.size()) {
+        for (size_t i = 0; i < documentLines.size(); ++i)
+            Set(i, documentLines[i].quantity, documentLines[i].low, documentLines[i].high);
         lineCount = static_cast<int32_t>(documentLines.size());
         image.assign(reinterpret_cast<const uint8_t *>(lines.data()),
                      reinterpret_cast<const uint8_t *>(lines.data() + lines.size()));
@@ -196,17 +172,12 @@ struct CellBuffer {
     uint8_t after[64];
 };
 
-template <typename Function>
-Function HostEntry(WORD ordinal) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("VELTRA"), MAKEINTRESOURCEA(ordinal))));
-}
-
-uint32_t Address(const void *pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
-
+// Where table 45 keeps its event callback.
 void **SalesTableSlot() {
     return reinterpret_cast<void **>(static_cast<char *>(StandinTableObject(StandinSalesTable)) + 0x68);
 }
+
+uint32_t Address(const void *pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 std::string Quoted(const std::string &bytes) {
     std::string out = "\"";
@@ -295,10 +266,10 @@ private:
         model_.userText = sequence_.firstText.substr(0, FieldChars);
         model_.fieldText = model_.userText;
         NewColumn(sequence_.firstColumn);
-        headers_ = HostEntry<const char **(__stdcall *)()>(33700)();
+        headers_ = HostEntryPoint<const char **(__stdcall *)()>(ColumnHeadersOrdinal)();
         headerImage_.assign(headers_, headers_ + 16);
         model_.hostHeader = headers_[StandinQuantityHeaderIndex];
-        quantityFormat_ = static_cast<uint8_t *>(HostEntry<void *(__stdcall *)()>(32500)());
+        quantityFormat_ = static_cast<uint8_t *>(HostEntryPoint<void *(__stdcall *)()>(QuantityFormatOrdinal)());
         formatImage_.assign(quantityFormat_, quantityFormat_ + 64);
         for (int32_t table : {StandinSalesTable, StandinStockItemTable, StandinAuxiliaryTable}) {
             const auto *bytes = static_cast<const uint8_t *>(StandinTableObject(table));
@@ -307,7 +278,7 @@ private:
     }
 
     void NewColumn(const ColumnSettings &settings) {
-        columns_.push_back(std::make_unique<ColumnRecord>(static_cast<uint8_t>(columns_.size() * 7), settings));
+        columns_.push_back(NewColumnRecord(static_cast<uint8_t>(columns_.size() * 7), settings));
         model_.columns.push_back(ColumnModel{settings, {false, false, false, false}});
     }
 
@@ -370,7 +341,7 @@ private:
             model_.fieldText = model_.userText;
             break;
         case StepKind::ChangeColumn: {
-            columns_.back()->Set(step.column, step.changed);
+            SetColumnSettings(*columns_.back(), step.column, step.changed);
             ColumnModel &column = model_.columns.back();
             const ColumnSettings &to = step.column;
             if (step.changed & 1) column.host.columnCode = to.columnCode, column.takenOver[0] = false;
@@ -381,7 +352,7 @@ private:
         }
         case StepKind::NewHeaders:
             StandinReplaceHeaderArray();
-            headers_ = HostEntry<const char **(__stdcall *)()>(33700)();
+            headers_ = HostEntryPoint<const char **(__stdcall *)()>(ColumnHeadersOrdinal)();
             headerImage_.assign(headers_, headers_ + 16);
             model_.hostHeader = headers_[StandinQuantityHeaderIndex];
             model_.headerTakenOver = false;
@@ -396,7 +367,7 @@ private:
         document_ = documents_.back().get();
         documentData_ = &step.lines;
         decimals_ = step.decimals;
-        Put<int16_t>(quantityFormat_ + 61, step.decimals);
+        host_print_records::Write<int16_t>(quantityFormat_ + 61, step.decimals);
         formatImage_.assign(quantityFormat_, quantityFormat_ + 64);
 
         SetFault(step.fault, 1);
@@ -555,7 +526,8 @@ private:
         if (model.takenOver[1]) want.formatFlags = TakeOverFormatFlags;
         if (model.takenOver[2]) want.styleCode = TakeOverStyleCode;
         if (model.takenOver[3]) want.attributeCode = TakeOverAttributeCode;
-        const ColumnRecord expected(static_cast<uint8_t>(index * 7), want);
+        const std::unique_ptr<ColumnRecord> expectedRecord = NewColumnRecord(static_cast<uint8_t>(index * 7), want);
+        const ColumnRecord &expected = *expectedRecord;
         const ColumnRecord &got = *columns_[index];
         // The sub-record pointers differ between the two copies: compare the
         // pointers' targets' bytes, and the column's own bytes but them.
