@@ -78,7 +78,7 @@ enum : int32_t {
 
 extern "C" {
 
-// Imported statically by ordinal (veltra_import.def); the runtime's translator type.
+// Imported statically by ordinal (host_entries.txt); the runtime's translator type.
 __declspec(dllimport) void __cdecl HostExceptionTranslator(unsigned int code, _EXCEPTION_POINTERS *exception);
 
 HostTable *__stdcall OpenTable(int32_t tableNumber);

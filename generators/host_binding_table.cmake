@@ -1,7 +1,8 @@
-# Writes the host binding table (i386 assembly, GNU syntax) and the header of
-# the plug-in's host ordinals from the list of host entries. Run by the build:
+# Writes the host binding table (i386 assembly, GNU syntax), the header of
+# the plug-in's host ordinals and the module definition of its static import
+# from the host, all from the list of host entries. Run by the build:
 #   cmake -DENTRIES=host_entries.txt -DOUTPUT=host_binding_table.S
-#         -DORDINALS=host_ordinals.h -P this file
+#         -DORDINALS=host_ordinals.h -DIMPORTS=veltra_import.def -P this file
 #
 # Each entry is written with the assembler macro of frame/host_binding_entry.h,
 # which holds the entry's layout and checks it. Beside the code: the slots
@@ -10,8 +11,8 @@
 # result comes back on the FPU stack; the binding needs these to leave a
 # caller's stacks as the host function would.
 
-if(NOT ENTRIES OR NOT OUTPUT OR NOT ORDINALS)
-    message(FATAL_ERROR "host_binding_table.cmake needs ENTRIES, OUTPUT and ORDINALS")
+if(NOT ENTRIES OR NOT OUTPUT OR NOT ORDINALS OR NOT IMPORTS)
+    message(FATAL_ERROR "host_binding_table.cmake needs ENTRIES, OUTPUT, ORDINALS and IMPORTS")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/entry_list.cmake)
 
@@ -30,12 +31,24 @@ set(ordinals "")
 set(argument_bytes "")
 set(results_on_fpu "")
 set(ordinal_constants "")
-set(index 0)
-while(index LESS entry_COUNT)
-    set(fields "${entry_${index}}")
-    set(line "${entry_LINE_${index}}")
+set(static_imports "")
+set(index 0) # in the table
+set(at 0)    # in the list
+while(at LESS entry_COUNT)
+    set(fields "${entry_${at}}")
+    set(line "${entry_LINE_${at}}")
+    math(EXPR at "${at} + 1")
     list(LENGTH fields nfields)
     list(GET fields 0 ordinal)
+    if(nfields EQUAL 3)
+        list(GET fields 1 name)
+        list(GET fields 2 kind)
+        if(kind STREQUAL "static")
+            string(APPEND static_imports "    ${name} @${ordinal} NONAME\n")
+            string(APPEND ordinal_constants "inline constexpr uint32_t ${name}Ordinal = ${ordinal};\n")
+            continue()
+        endif()
+    endif()
     set(bytes_removed -1)
     set(result_on_fpu 0)
     if(nfields EQUAL 3 OR nfields EQUAL 4)
@@ -116,3 +129,11 @@ string(CONCAT header
 "\n"
 "${ordinal_constants}")
 write_if_different("${ORDINALS}" "${header}")
+
+string(CONCAT definition
+"; Generated from ${ENTRIES} by host_binding_table.cmake; do not edit.\n"
+"; What the library imports from the host at load, by ordinal.\n"
+"LIBRARY VELTRA.DLL\n"
+"EXPORTS\n"
+"${static_imports}")
+write_if_different("${IMPORTS}" "${definition}")

@@ -1,10 +1,8 @@
-// The generated host binding table and the fallback stubs, read as bytes and
-// called bare, before anything is bound.
+// The generated host binding table, read through the entries' layout, and the
+// fallback stubs, called bare, before anything is bound.
 #include "tests/binding/binding_support.h"
 #include "tests/binding/call_probes.h"
 
-#include <cmath>
-#include <cstring>
 #include <set>
 
 namespace {

@@ -1,4 +1,5 @@
 // Entry, registration and teardown, seen from the host.
+#include "frame/host_ordinals.h"
 #include "tests/support/plugin_under_test.h"
 
 #include <cstring>
@@ -169,8 +170,8 @@ TEST_F(Registration, InstallsTheHostsExceptionTranslatorOnTheCallingThread) {
     auto set = reinterpret_cast<Setter>(reinterpret_cast<void *>(GetProcAddress(
         GetModuleHandleA("msvcrt.dll"), "?_set_se_translator@@YAP6AXIPAU_EXCEPTION_POINTERS@@@ZP6AXI0@Z@Z")));
     ASSERT_NE(set, nullptr);
-    auto hostTranslator = reinterpret_cast<Translator>(
-        reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("VELTRA.dll"), MAKEINTRESOURCEA(30005))));
+    auto hostTranslator = reinterpret_cast<Translator>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleA("VELTRA.dll"), MAKEINTRESOURCEA(HostExceptionTranslatorOrdinal))));
     ASSERT_NE(hostTranslator, nullptr);
     set(nullptr);
     ASSERT_EQ(plugin.RegisterQuietly(), 0);
