@@ -95,7 +95,7 @@ struct Key {
 // What one column record must hold: the host's own settings, and for each
 // whether the take-over's value stands there instead.
 struct ColumnModel {
-    ColumnSpec host;
+    ColumnSettings host;
     bool takenOver[4] = {false, false, false, false};
 };
 
@@ -137,7 +137,7 @@ struct ColumnRecord {
     alignas(4) uint8_t style[8];
     alignas(4) uint8_t attributes[8];
 
-    ColumnRecord(uint8_t seed, const ColumnSpec &spec) {
+    ColumnRecord(uint8_t seed, const ColumnSettings &settings) {
         std::memset(column, 0x31 ^ seed, sizeof column);
         std::memset(definition, 0x32 ^ seed, sizeof definition);
         std::memset(format, 0x33 ^ seed, sizeof format);
@@ -148,17 +148,17 @@ struct ColumnRecord {
         Put<void *>(column + 46, style);
         Put<void *>(column + 50, attributes);
         Put<int16_t>(definition + 22, StandinQuantityHeaderIndex);
-        Set(spec, 15);
+        Set(settings, 15);
     }
-    void Set(const ColumnSpec &spec, uint8_t which) {
+    void Set(const ColumnSettings &settings, uint8_t which) {
         if (which & 1)
-            Put<int16_t>(column + 30, spec.columnCode);
+            Put<int16_t>(column + 30, settings.columnCode);
         if (which & 2)
-            Put<int16_t>(format + 6, spec.formatFlags);
+            Put<int16_t>(format + 6, settings.formatFlags);
         if (which & 4)
-            style[3] = spec.styleCode;
+            style[3] = settings.styleCode;
         if (which & 8)
-            attributes[3] = spec.attributeCode;
+            attributes[3] = settings.attributeCode;
     }
 };
 
@@ -172,15 +172,15 @@ struct DocumentRecord {
     int32_t lineCount = 0;
     std::vector<uint8_t> image; // every line's bytes, as the host wrote them
 
-    explicit DocumentRecord(const std::vector<LineSpec> &specs) : lines(specs.size()) {
-        for (size_t i = 0; i < specs.size(); ++i) {
+    explicit DocumentRecord(const std::vector<LineData> &documentLines) : lines(documentLines.size()) {
+        for (size_t i = 0; i < documentLines.size(); ++i) {
             std::memset(lines[i].bytes, static_cast<int>(0x40 + i), sizeof lines[i].bytes);
-            Put<int32_t>(lines[i].bytes + 140, specs[i].quantity);
-            Put<int16_t>(lines[i].bytes + 292, specs[i].low);
-            Put<int16_t>(lines[i].bytes + 294, specs[i].high);
+            Put<int32_t>(lines[i].bytes + 140, documentLines[i].quantity);
+            Put<int16_t>(lines[i].bytes + 292, documentLines[i].low);
+            Put<int16_t>(lines[i].bytes + 294, documentLines[i].high);
             pointers.push_back(&lines[i]);
         }
-        lineCount = static_cast<int32_t>(specs.size());
+        lineCount = static_cast<int32_t>(documentLines.size());
         image.assign(reinterpret_cast<const uint8_t *>(lines.data()),
                      reinterpret_cast<const uint8_t *>(lines.data() + lines.size()));
     }
@@ -245,7 +245,7 @@ public:
         if (!sequence_.ownCallback)
             *SalesTableSlot() = nullptr;
         StandinSetCurrentItemKey(sequence_.keyHigh, sequence_.keyLow);
-        for (const ItemSpec &item : sequence_.items)
+        for (const ItemData &item : sequence_.items)
             StandinAddItem(item.high, item.low, "Towar", item.tillShortName.c_str());
         StandinSetAuxText(sequence_.firstText.c_str());
 
@@ -285,7 +285,7 @@ private:
 
     void SetUpModel() {
         // The host keeps one item per key: an item added again replaces it.
-        for (const ItemSpec &item : sequence_.items) {
+        for (const ItemData &item : sequence_.items) {
             const double factor = SlowReadFactorText(item.tillShortName.data(), item.tillShortName.size());
             model_.factors.erase({item.high, item.low});
             // The host admits as a divisor any finite number but zero.
@@ -306,9 +306,9 @@ private:
         }
     }
 
-    void NewColumn(const ColumnSpec &spec) {
-        columns_.push_back(std::make_unique<ColumnRecord>(static_cast<uint8_t>(columns_.size() * 7), spec));
-        model_.columns.push_back(ColumnModel{spec, {false, false, false, false}});
+    void NewColumn(const ColumnSettings &settings) {
+        columns_.push_back(std::make_unique<ColumnRecord>(static_cast<uint8_t>(columns_.size() * 7), settings));
+        model_.columns.push_back(ColumnModel{settings, {false, false, false, false}});
     }
 
     // ---- Steps ----
@@ -372,7 +372,7 @@ private:
         case StepKind::ChangeColumn: {
             columns_.back()->Set(step.column, step.changed);
             ColumnModel &column = model_.columns.back();
-            const ColumnSpec &to = step.column;
+            const ColumnSettings &to = step.column;
             if (step.changed & 1) column.host.columnCode = to.columnCode, column.takenOver[0] = false;
             if (step.changed & 2) column.host.formatFlags = to.formatFlags, column.takenOver[1] = false;
             if (step.changed & 4) column.host.styleCode = to.styleCode, column.takenOver[2] = false;
@@ -394,7 +394,7 @@ private:
             NewColumn(step.column);
         documents_.push_back(std::make_unique<DocumentRecord>(step.lines));
         document_ = documents_.back().get();
-        documentSpec_ = &step.lines;
+        documentData_ = &step.lines;
         decimals_ = step.decimals;
         Put<int16_t>(quantityFormat_ + 61, step.decimals);
         formatImage_.assign(quantityFormat_, quantityFormat_ + 64);
@@ -416,7 +416,7 @@ private:
         case HostFault::None: {
             model_.factorKeys.clear();
             double total = 0.0;
-            for (const LineSpec &line : step.lines) {
+            for (const LineData &line : step.lines) {
                 auto found = line.high != 0 ? model_.factors.find({line.high, line.low}) : model_.factors.end();
                 if (found == model_.factors.end())
                     continue;
@@ -456,7 +456,7 @@ private:
     }
 
     void Render(const Step &step) {
-        const LineSpec &spec = (*documentSpec_)[static_cast<size_t>(step.line)];
+        const LineData &printed = (*documentData_)[static_cast<size_t>(step.line)];
         CellBuffer buffer;
         std::memset(&buffer, 0xCC, sizeof buffer);
         buffer.text[CellBufferBytes - 1] = '\0';
@@ -479,7 +479,7 @@ private:
                 Fail("render request " + std::to_string(step.event) + " wrote into the cell");
             return;
         }
-        const std::string want = CellText(spec.quantity, decimals_, model_.FactorFor(spec.high, spec.low));
+        const std::string want = CellText(printed.quantity, decimals_, model_.FactorFor(printed.high, printed.low));
         const char *end = static_cast<const char *>(std::memchr(buffer.text, 0, sizeof buffer.text));
         const std::string got(buffer.text, end != nullptr ? static_cast<size_t>(end - buffer.text) : 0);
         if (got != want)
@@ -550,7 +550,7 @@ private:
     // these hold the take-over's values while it stands, else the host's.
     void CheckColumn(size_t index) {
         const ColumnModel &model = model_.columns[index];
-        ColumnSpec want = model.host;
+        ColumnSettings want = model.host;
         if (model.takenOver[0]) want.columnCode = TakeOverColumnCode;
         if (model.takenOver[1]) want.formatFlags = TakeOverFormatFlags;
         if (model.takenOver[2]) want.styleCode = TakeOverStyleCode;
@@ -604,7 +604,7 @@ private:
     std::vector<std::unique_ptr<ColumnRecord>> columns_;
     std::vector<std::unique_ptr<DocumentRecord>> documents_;
     DocumentRecord *document_ = nullptr;
-    const std::vector<LineSpec> *documentSpec_ = nullptr;
+    const std::vector<LineData> *documentData_ = nullptr;
     int16_t decimals_ = 3;
     const char **headers_ = nullptr;
     std::vector<const char *> headerImage_;
@@ -709,7 +709,7 @@ Sequence Shrink(Sequence sequence, std::string &failure, int &runs) {
         for (size_t i = 0; i < sequence.steps.size(); ++i)
             if (sequence.steps[i].kind == StepKind::Begin)
                 progress |= LeaveOutRuns(
-                    sequence, [i](Sequence &c) -> std::vector<LineSpec> & { return c.steps[i].lines; }, stillFails);
+                    sequence, [i](Sequence &c) -> std::vector<LineData> & { return c.steps[i].lines; }, stillFails);
         // Plainer settings, one at a time: each says whether it changed anything.
         std::vector<std::function<bool(Sequence &)>> plainer = {
             [](Sequence &c) { return std::exchange(c.ownCallback, true) != true; },

@@ -42,8 +42,8 @@ public:
         return randomValue == takeOver ? static_cast<T>(randomValue + 1) : randomValue;
     }
 
-    ColumnSpec Column(bool takeOverAllowed) {
-        return ColumnSpec{Setting(TakeOverColumnCode, takeOverAllowed, static_cast<int16_t>(Below(40) - 5)),
+    ColumnSettings Column(bool takeOverAllowed) {
+        return ColumnSettings{Setting(TakeOverColumnCode, takeOverAllowed, static_cast<int16_t>(Below(40) - 5)),
                           Setting(TakeOverFormatFlags, takeOverAllowed, static_cast<int16_t>(random_())),
                           Setting(TakeOverStyleCode, takeOverAllowed, static_cast<uint8_t>(random_())),
                           Setting(TakeOverAttributeCode, takeOverAllowed, static_cast<uint8_t>(random_()))};
@@ -59,7 +59,7 @@ public:
         return static_cast<int32_t>(Below(4000000)) - 1000000;
     }
 
-    std::vector<LineSpec> Lines(const std::vector<ItemSpec> &items) {
+    std::vector<LineData> Lines(const std::vector<ItemData> &items) {
         uint32_t count;
         if (Chance(10))
             count = 0;
@@ -69,14 +69,14 @@ public:
             count = 6 + Below(35);
         else
             count = 41 + Below(260);
-        std::vector<LineSpec> lines;
+        std::vector<LineData> lines;
         for (uint32_t i = 0; i < count; ++i) {
             if (Chance(10)) {
                 lines.push_back({0, static_cast<int16_t>(Below(3)), Quantity()});
             } else if (Chance(10)) {
                 lines.push_back({static_cast<int16_t>(4 + Below(6)), static_cast<int16_t>(Below(100)), Quantity()});
             } else {
-                const ItemSpec &item = items[Below(static_cast<uint32_t>(items.size()))];
+                const ItemData &item = items[Below(static_cast<uint32_t>(items.size()))];
                 lines.push_back({item.high, item.low, Quantity()});
             }
         }
@@ -177,7 +177,7 @@ bool HasLetter(const std::string &text) {
     return false;
 }
 
-bool HoldsTakeOverValue(const ColumnSpec &column, uint8_t which) {
+bool HoldsTakeOverValue(const ColumnSettings &column, uint8_t which) {
     return ((which & 1) && column.columnCode == TakeOverColumnCode) ||
            ((which & 2) && column.formatFlags == TakeOverFormatFlags) ||
            ((which & 4) && column.styleCode == TakeOverStyleCode) ||
@@ -192,7 +192,7 @@ bool IsWellFormed(const Sequence &sequence) {
     if (sequence.items.empty())
         return false;
     bool takeOverPending = false;
-    const std::vector<LineSpec> *document = nullptr;
+    const std::vector<LineData> *document = nullptr;
     for (const Step &step : sequence.steps) {
         switch (step.kind) {
         case StepKind::Begin:
@@ -280,16 +280,16 @@ bool ParseTextToken(const std::string &token, std::string &text) {
     return true;
 }
 
-std::string ColumnText(const ColumnSpec &column) {
+std::string ColumnText(const ColumnSettings &column) {
     return std::to_string(column.columnCode) + " " + std::to_string(column.formatFlags) + " " +
            std::to_string(column.styleCode) + " " + std::to_string(column.attributeCode);
 }
 
-bool ReadColumn(std::istringstream &in, ColumnSpec &column) {
+bool ReadColumn(std::istringstream &in, ColumnSettings &column) {
     int code, flags, style, attributes;
     if (!(in >> code >> flags >> style >> attributes))
         return false;
-    column = ColumnSpec{static_cast<int16_t>(code), static_cast<int16_t>(flags), static_cast<uint8_t>(style),
+    column = ColumnSettings{static_cast<int16_t>(code), static_cast<int16_t>(flags), static_cast<uint8_t>(style),
                         static_cast<uint8_t>(attributes)};
     return true;
 }
@@ -300,7 +300,7 @@ std::string SequenceText(const Sequence &sequence) {
     std::ostringstream out;
     out << "callback " << (sequence.ownCallback ? "own" : "none") << "\n";
     out << "key " << sequence.keyHigh << " " << sequence.keyLow << "\n";
-    for (const ItemSpec &item : sequence.items)
+    for (const ItemData &item : sequence.items)
         out << "item " << item.high << " " << item.low << " " << TextToken(item.tillShortName) << "\n";
     out << "field " << TextToken(sequence.firstText) << "\n";
     out << "column " << ColumnText(sequence.firstColumn) << "\n";
@@ -312,7 +312,7 @@ std::string SequenceText(const Sequence &sequence) {
                 out << "new " << ColumnText(step.column);
             else
                 out << "same";
-            for (const LineSpec &line : step.lines)
+            for (const LineData &line : step.lines)
                 out << " " << line.high << ":" << line.low << ":" << line.quantity;
             break;
         case StepKind::End: out << "end " << FaultName(step.fault); break;
@@ -349,7 +349,7 @@ bool ParseLine(const std::string &word, std::istringstream &in, Sequence &sequen
     }
     if (word == "item") {
         int high, low;
-        ItemSpec item;
+        ItemData item;
         if (!(in >> high >> low >> token) || !ParseTextToken(token, item.tillShortName))
             return false;
         item.high = static_cast<int16_t>(high);

@@ -19,19 +19,19 @@ inline constexpr uint8_t TakeOverAttributeCode = 16;
 // The low byte of what the stand-in's StyleCode answers.
 inline constexpr uint8_t TakeOverStyleCode = 0xE7;
 
-struct ItemSpec {
+struct ItemData {
     int16_t high;
     int16_t low;
     std::string tillShortName;
 };
 
-struct LineSpec {
+struct LineData {
     int16_t high; // 0: no stock item
     int16_t low;
     int32_t quantity;
 };
 
-struct ColumnSpec {
+struct ColumnSettings {
     int16_t columnCode;
     int16_t formatFlags;
     uint8_t styleCode;
@@ -57,9 +57,9 @@ struct Step {
     HostFault fault = HostFault::None; // Begin, End
     int16_t decimals = 3;     // Begin: what QuantityFormat() says
     bool newColumn = false;   // Begin: the host prints on a column record of its own
-    ColumnSpec column{};      // Begin with newColumn; ChangeColumn: the new values
+    ColumnSettings column{};      // Begin with newColumn; ChangeColumn: the new values
     uint8_t changed = 0;      // ChangeColumn: bit 0 code, 1 flags, 2 style, 3 attributes
-    std::vector<LineSpec> lines; // Begin
+    std::vector<LineData> lines; // Begin
     int32_t line = 0;         // Render: index into the current document
     std::string text;         // Edit
 };
@@ -67,9 +67,9 @@ struct Step {
 struct Sequence {
     bool ownCallback = true; // table 45 had a callback of its own when the plug-in hooked it
     int16_t keyHigh = 77, keyLow = 31099; // the host's current item key
-    std::vector<ItemSpec> items;
+    std::vector<ItemData> items;
     std::string firstText;   // uwagi1_40x1 before anything happens
-    ColumnSpec firstColumn{};
+    ColumnSettings firstColumn{};
     std::vector<Step> steps;
 };
 
