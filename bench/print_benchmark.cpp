@@ -253,10 +253,10 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
 }
 
 // What the plug-in's x87 mode switch costs: the plug-in's own arithmetic of a
-// cell with packages (three pieces: the quotient, and the packages and units
+// cell with packages (two pieces: the quotient, then the packages and units
 // from the host's rounded thousandths) and of a computed line (one piece),
-// each piece saving the host's x87 environment, switching to the plug-in's
-// mode and putting the environment back, against the same arithmetic done
+// each piece keeping the host's x87 state, switching to the plug-in's mode
+// and putting the host's state back, against the same arithmetic done
 // plainly. Both from the plug-in's own sources, linked in; the host's rounding
 // stands in as std::round.
 struct ModeSwitchFigures {
@@ -278,8 +278,9 @@ ModeSwitchFigures MeasureModeSwitch() {
         });
     };
     const double switchedCell = timed([&](int32_t q) {
-        sink = sink + FromThousandths(std::round(PackageThousandths(q, factor))) +
-               FromThousandths(std::round(static_cast<double>(q)));
+        const CellNumbers numbers =
+            CellNumbersFromThousandths(std::round(PackageThousandths(q, factor)), std::round(static_cast<double>(q)));
+        sink = sink + numbers.packages + numbers.units;
     });
     const double plainCell = timed([&](int32_t q) {
         sink = sink + std::round(static_cast<double>(q) / factor) * Thousandth +
@@ -366,8 +367,8 @@ int main() {
 
     const ModeSwitchFigures modeSwitch = MeasureModeSwitch();
     std::printf("The plug-in's own x87 mode around its arithmetic (53-bit precision, exceptions masked, the\n"
-                "host's environment put back), beyond the same arithmetic done plainly:\n"
-                "  per cell with packages (3 switches): %s\n  per computed line (1 switch):        %s\n\n",
+                "host's state put back), beyond the same arithmetic done plainly:\n"
+                "  per cell with packages (2 switches): %s\n  per computed line (1 switch):        %s\n\n",
                 Micro(modeSwitch.cell).c_str(), Micro(modeSwitch.line).c_str());
 
     // The summary, for documents whose lines each have an item of their own.

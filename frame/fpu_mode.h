@@ -7,14 +7,15 @@
 // must be those of double precision, and an overflowing quotient must not trap
 // inside the host. So each piece of the plug-in's arithmetic runs between
 // EnterPluginFpuMode and LeavePluginFpuMode: 53-bit precision, rounding to
-// nearest, every exception masked. Leaving puts the host's whole x87
-// environment back: its control word and its own status flags, none of the
-// flags that the plug-in's arithmetic raised, so that no exception is left
-// pending for the host's mode to raise. Host functions are called outside
-// these pieces, under the host's own mode.
+// nearest, every exception masked. Leaving gives the host back its control
+// word and its own exception flags, exactly, none of the flags that the
+// plug-in's arithmetic raised, so that no exception is left pending for the
+// host's mode to raise; a pending exception of the host's stays pending. The
+// condition codes are what the arithmetic left, as after any call. Host
+// functions are called outside these pieces, under the host's own mode.
 //
-// The x87 register stack is empty at every call (the calling convention), so
-// the tag word, saved and put back with the environment, stays all empty.
+// The x87 register stack is empty at every call (the calling convention), and
+// the arithmetic leaves it empty, so the tag word stays all empty.
 //
 // The compiler must not move arithmetic across these calls: files that call
 // them compute under #pragma STDC FENV_ACCESS ON.
@@ -22,19 +23,26 @@
 
 #include <cstdint>
 
-// The x87 environment as FNSTENV stores it in 32-bit protected mode: control
-// word, status word, tag word, then the last instruction's and operand's
-// addresses, each in a 32-bit cell.
+// What the host's x87 state was. Most often its control word and status word
+// are all there is to keep: a switch is then a load of the control word each
+// way, and the flags the plug-in raised are cleared (or were the host's
+// already). Only when the host left an unmasked exception pending, or when the
+// plug-in raised a flag beside flags of the host's, does the environment go
+// whole through FNSTENV and FLDENV, which take many times as long.
 struct HostFpuEnvironment {
-    uint32_t cells[7];
+    uint16_t controlWord;
+    uint16_t statusWord;
+    bool whole;         // cells holds the host's environment as FNSTENV stored it
+    uint32_t cells[7];  // control, status, tags, last instruction and operand
 };
-static_assert(sizeof(HostFpuEnvironment) == 28, "FNSTENV stores 28 bytes in 32-bit mode");
 
 // 53-bit precision (bits 8-9: 10), rounding to nearest (bits 10-11: 00),
 // every exception masked (bits 0-5 set).
 inline constexpr uint16_t PluginFpuControlWord = 0x027F;
 
-// Keeps the host's environment in host and switches to the plug-in's mode.
+// Keeps the host's state in host and switches to the plug-in's mode.
 void EnterPluginFpuMode(HostFpuEnvironment *host);
-// Puts back the environment that EnterPluginFpuMode kept.
+// Puts back the host's control word and its exception flags, exactly, with
+// none of those the plug-in raised; with a pending exception, its whole
+// environment.
 void LeavePluginFpuMode(const HostFpuEnvironment *host);

@@ -303,13 +303,20 @@ constexpr int DigitsTheRoundingReads = SignificantDigits + 1;
 constexpr int ShortExpansionMaxShift = 11;
 constexpr int ShortExpansionMaxFractionBits = 60;
 
-// The first DigitsTheRoundingReads digits of the exact expansion of a finite,
-// non-zero magnitude, computed in 64-bit integers: what ExpandDouble would
-// give, with the digits that the rounding never reads left off. Only for
+// The leading digits of the exact expansion of a finite, non-zero magnitude,
+// at most DigitsTheRoundingReads, computed in 64-bit integers: what
+// ExpandDouble would give, with the digits that the roundings never read left
+// off. Only for
 // magnitudes within the short expansion's limits, which cover the quantities
 // and package counts of printouts; false for any other, whose digits
 // ExpandDouble works out in full.
-bool ExpandDoubleLeadingDigits(uint64_t bits, DecimalNumber &number) {
+//
+// Fewer digits decide the text when it has few decimals: the first decimal
+// past them. Rounding to SignificantDigits first changes that decimal only
+// by a carry out of the digits behind it, and only by one: a 5 to 8 still
+// rounds up, a 9 still carries, a 0 to 3 still rounds down. Only after a 4
+// are the digits up to DigitsTheRoundingReads needed.
+bool ExpandDoubleLeadingDigits(uint64_t bits, DecimalNumber &number, int decimals) {
     const int biased = int((bits >> MantissaBits) & ExponentAllOnes);
     if (biased == 0)
         return false; // subnormals lie far below the limits
@@ -346,10 +353,15 @@ bool ExpandDoubleLeadingDigits(uint64_t bits, DecimalNumber &number) {
         fraction *= 10;
         const uint8_t digit = uint8_t(fraction >> fractionBits);
         fraction &= fractionMask;
-        if (count == 0 && digit == 0)
+        if (count == 0 && digit == 0) {
             number.point--; // a zero before the first significant digit
-        else
-            number.digits[count++] = digit;
+            continue;
+        }
+        number.digits[count++] = digit;
+        // The point is known from the first significant digit on.
+        const int64_t deciding = int64_t(number.point) + decimals + 1;
+        if (count == (deciding > 1 ? deciding : 1) && digit != 4)
+            break;
     }
     if (fraction != 0)
         number.truncated = true;
@@ -483,7 +495,7 @@ size_t AppendFixed(char *buffer, size_t size, size_t length, double value, int d
     number.point = 0;
     number.truncated = false;
     if (bits != 0) {
-        if (!ExpandDoubleLeadingDigits(bits, number))
+        if (!ExpandDoubleLeadingDigits(bits, number, decimals))
             ExpandDouble(bits, number);
         RoundHalfAwayFromZero(number, SignificantDigits);
         RoundHalfAwayFromZero(number, int64_t(number.point) + decimals);

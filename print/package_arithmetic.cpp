@@ -23,10 +23,10 @@ double PackageThousandths(int32_t quantity, double factor) {
     return quotient;
 }
 
-double FromThousandths(double thousandths) {
+CellNumbers CellNumbersFromThousandths(double packageThousandths, double unitThousandths) {
     HostFpuEnvironment host;
     EnterPluginFpuMode(&host);
-    const double units = thousandths * Thousandth;
+    const CellNumbers numbers = {packageThousandths * Thousandth, unitThousandths * Thousandth};
     LeavePluginFpuMode(&host);
-    return units;
+    return numbers;
 }

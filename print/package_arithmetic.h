@@ -13,5 +13,10 @@ double AddLinePackages(double total, int32_t quantity, double factor);
 // quantity ÷ factor: a line's packages in thousandths, before the host rounds them.
 double PackageThousandths(int32_t quantity, double factor);
 
-// thousandths × 0.001: a number the host has rounded, in whole units.
-double FromThousandths(double thousandths);
+// thousandths × 0.001 for a cell's two numbers, which the host has rounded,
+// in whole units: one switch of mode for both.
+struct CellNumbers {
+    double packages;
+    double units;
+};
+CellNumbers CellNumbersFromThousandths(double packageThousandths, double unitThousandths);

@@ -112,11 +112,11 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
     const bool withPackages = hasItem && IsUsable(factor, RoundThousandths) != 0;
     // The host's functions run under the host's own FPU mode, the plug-in's
     // arithmetic under its own (package_arithmetic.h).
-    const double packages =
-        withPackages ? FromThousandths(RoundValue(PackageThousandths(line->quantity, factor), RoundThousandths))
-                     : 0.0;
-    const double units = FromThousandths(RoundValue(static_cast<double>(line->quantity), RoundThousandths));
-    ComposeQuantityCell(cell, sizeof cell, units, QuantityDecimals(), withPackages, packages);
+    const double packageThousandths =
+        withPackages ? RoundValue(PackageThousandths(line->quantity, factor), RoundThousandths) : 0.0;
+    const double unitThousandths = RoundValue(static_cast<double>(line->quantity), RoundThousandths);
+    const CellNumbers numbers = CellNumbersFromThousandths(packageThousandths, unitThousandths);
+    ComposeQuantityCell(cell, sizeof cell, numbers.units, QuantityDecimals(), withPackages, numbers.packages);
     CopyText(text, cell);
     return 0;
 }
