@@ -157,15 +157,7 @@ TEST_F(PrintCleanup, NoBlockOutlivesAPrintout) {
 // What the user or the host put into the field or the column while the
 // plug-in's values stood there is theirs: no later begin or end replaces it
 // with a text or a setting saved before.
-class ChangedWhileTakenOver : public PrintTest {
-protected:
-    void SetUp() override {
-        PrintTest::SetUp();
-        StandinAddItem(1, 7, "Towar", "6");
-        StandinSetAuxText("uwagi");
-        StandinClearLogs();
-    }
-};
+class ChangedWhileTakenOver : public PrintCleanup {};
 
 // An end that could not take the total out of the field, then the user's new
 // text: the next printout puts the new text back, not the one from before.
