@@ -255,12 +255,17 @@ set(label_space 130)
 math(EXPR picture_width "2 * ${pad} + ${widest} * ${char_width} + 12 + ${label_space}")
 math(EXPR picture_height "2 * ${pad} + (${last} - ${first} + 1) * ${line_height}")
 # Shown a quarter larger: the printout's characters at 12.5 pixels.
+# The frame's stroke stands half a unit either side of its edge: one unit
+# less keeps its right and bottom sides inside the picture.
+math(EXPR frame_width "${picture_width} - 1")
+math(EXPR frame_height "${picture_height} - 1")
 math(EXPR shown_width "${picture_width} * 5 / 4")
 math(EXPR shown_height "${picture_height} * 5 / 4")
 macro(line_top variable n)
     math(EXPR ${variable} "${pad} + (${n} - ${first}) * ${line_height}")
 endmacro()
 
+set(keep_spaces "xml:space=\"preserve\" style=\"white-space: pre\"")
 set(lines_svg "")
 set(lines_text "")
 foreach(n RANGE ${first} ${last})
@@ -270,11 +275,13 @@ foreach(n RANGE ${first} ${last})
     math(EXPR length "${width} * ${char_width}")
     escape_markup(shown "${output_${n}}")
     # textLength holds each line to the grid of the marks in any monospaced font.
+    # Every line keeps its own spaces: some browsers do not take that from the
+    # enclosing group, and then collapse the runs and stretch what is left.
     if(width GREATER 0)
-        string(APPEND lines_svg "<text x=\"${pad}\" y=\"${baseline}\" textLength=\"${length}\" "
+        string(APPEND lines_svg "<text ${keep_spaces} x=\"${pad}\" y=\"${baseline}\" textLength=\"${length}\" "
                                 "lengthAdjust=\"spacing\">${shown}</text>\n")
     else()
-        string(APPEND lines_svg "<text x=\"${pad}\" y=\"${baseline}\"></text>\n")
+        string(APPEND lines_svg "<text ${keep_spaces} x=\"${pad}\" y=\"${baseline}\"></text>\n")
     endif()
     string(APPEND lines_text "${shown}\n")
 endforeach()
@@ -301,7 +308,7 @@ set(mark_style "fill=\"#fff0a0\" stroke=\"#b88a00\" stroke-width=\"1\"")
 set(label_style "font-family=\"Arial, Helvetica, sans-serif\" font-size=\"9\" fill=\"#5c4000\"")
 set(picture "<div class=\"rysunek\">
 <svg width=\"${shown_width}\" height=\"${shown_height}\" viewBox=\"0 0 ${picture_width} ${picture_height}\" role=\"img\" aria-label=\"Przykładowa faktura wydrukowana z wtyczką\">
-<rect x=\"0.5\" y=\"0.5\" width=\"${picture_width}\" height=\"${picture_height}\" fill=\"#ffffff\" stroke=\"#999999\"/>
+<rect x=\"0.5\" y=\"0.5\" width=\"${frame_width}\" height=\"${frame_height}\" fill=\"#ffffff\" stroke=\"#999999\"/>
 <rect id=\"znacznik-rubryka\" x=\"${column_x}\" y=\"${column_y}\" width=\"${column_w}\" height=\"${column_h}\" ${mark_style}/>
 <rect id=\"znacznik-uwagi\" x=\"${footer_x}\" y=\"${footer_y}\" width=\"${footer_w}\" height=\"15\" ${mark_style}/>
 <line x1=\"${column_right}\" y1=\"${pointer_y}\" x2=\"${label_x}\" y2=\"${pointer_y}\" stroke=\"#b88a00\"/>
@@ -310,7 +317,7 @@ set(picture "<div class=\"rysunek\">
 <text x=\"${label_x}\" y=\"${label_y2}\" dx=\"3\">liczba opakowań zbiorczych</text>
 <text x=\"${footer_label_x}\" y=\"${footer_label_y}\">suma opakowań dokumentu (pole uwagi1_40x1)</text>
 </g>
-<g id=\"wydruk\" font-family=\"'Courier New', Courier, monospace\" font-size=\"10\" fill=\"#000000\" xml:space=\"preserve\" style=\"white-space: pre\">
+<g id=\"wydruk\" font-family=\"'Courier New', Courier, monospace\" font-size=\"10\" fill=\"#000000\">
 ${lines_svg}</g>
 </svg>
 </div>

@@ -66,6 +66,11 @@ while(rest MATCHES "<text([^>]*)>([^<]*)</text>")
     endif()
     set(x_${count} ${CMAKE_MATCH_1})
     set(y_${count} ${CMAKE_MATCH_2})
+    # A browser that does not take this from the line itself collapses the
+    # runs of spaces, and textLength then stretches what is left.
+    if(NOT attributes MATCHES " xml:space=\"preserve\"")
+        fail("printout line ${count} does not keep its spaces (xml:space=\"preserve\")")
+    endif()
     set(length_${count} 0)
     if(attributes MATCHES " textLength=\"([0-9]+)\"")
         set(length_${count} ${CMAKE_MATCH_1})
@@ -109,6 +114,16 @@ endif()
 character_count(header_width "${line_${header}}")
 set(grid_width ${length_${header}}) # of header_width characters
 set(grid_left ${x_${header}})
+# Every line on the header's grid: the same left edge, and as long, for its
+# characters, as the header is for its own.
+foreach(n RANGE 0 ${footer})
+    character_count(width "${line_${n}}")
+    math(EXPR held "${length_${n}} * ${header_width}")
+    math(EXPR grid "${width} * ${grid_width}")
+    if(NOT x_${n} EQUAL grid_left OR NOT held EQUAL grid)
+        fail("the line '${line_${n}}' stands off the printout's grid (x ${x_${n}}, textLength ${length_${n}})")
+    endif()
+endforeach()
 rectangle(column znacznik-rubryka)
 math(EXPR column_left "${column_x} * ${header_width}")
 math(EXPR column_right "(${column_x} + ${column_width}) * ${header_width}")
