@@ -56,7 +56,19 @@ set(known_startup_code
 # fast system calls, FXSAVE, MMX, SSE and everything later. UD2 is missing
 # from the list on purpose: it is an undefined opcode on every CPU, which is
 # what the code that holds it wants.
-set(beyond_pentium "cmov[a-z]*|fcmov[a-z]*|fcomip?|fucomip?|nop[wl]|sysenter|sysexit|fxsave|fxrstor|emms|movnti|prefetch[a-z0-9]*|[lms]fence|clflush|ldmxcsr|stmxcsr|fisttp[a-z]*|rdpmc|popcnt[a-z]*|lzcnt[a-z]*|tzcnt[a-z]*|movbe[a-z]*|crc32[a-z]*")
+set(beyond_pentium "cmov[a-z]*|fcmov[a-z]*|fu?com(i|ip|pi)|nop[wl]|sysenter|sysexit|fxsave|fxrstor|emms|movnti|prefetch[a-z0-9]*|[lms]fence|clflush|ldmxcsr|stmxcsr|fisttp[a-z]*|rdpmc|popcnt[a-z]*|lzcnt[a-z]*|tzcnt[a-z]*|movbe[a-z]*|crc32[a-z]*")
+
+# llvm-objdump spells the popping compares fcompi and fucompi: the pattern is
+# held to the spellings it prints for each kind, so that one it misses fails
+# here instead of passing unseen in the file.
+set(pentium_lacks_samples
+    "cmovel\t%ecx, %eax" "fcmovbe\t%st(1), %st" "fcomi\t%st(1), %st" "fcompi\t%st(1), %st"
+    "fucomi\t%st(1), %st" "fucompi\t%st(1), %st" "nopw\t%cs:(%eax,%eax)")
+foreach(sample IN LISTS pentium_lacks_samples)
+    if(NOT "  10001000:\t${sample}" MATCHES "^ *[0-9a-f]+:[ \t]+(${beyond_pentium})([ \t]|$)")
+        message(FATAL_ERROR "the pattern of instructions beyond the Pentium misses '${sample}'")
+    endif()
+endforeach()
 
 # ---- Reading the file ---------------------------------------------------------
 
