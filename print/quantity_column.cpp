@@ -55,10 +55,14 @@ void TakeOverQuantityColumn(PrintColumn *column) {
     SaveUnlessOwn(saved.columnCode, column->columnCode, int16_t{TakenOverColumnCode}, takenOver);
     SaveUnlessOwn(saved.attributeCode, column->attributes->attributeCode, uint8_t{TakenOverAttributeCode},
                   takenOver);
-    const char **headers = ColumnHeaders();
-    const char *header = headers != nullptr ? headers[column->definition->headerIndex] : nullptr;
-    SaveUnlessOwn(saved.headerText, header, static_cast<const char *>(print_texts::QuantityPackHeader),
-                  takenOver);
+    // The plug-in's header is a text of its own, which no entry holds unless
+    // the plug-in put it there: an entry that still holds it keeps the
+    // header saved before, taken over or not (an end that found no header
+    // array could not put it back). A begin that finds no array learns
+    // nothing of the header.
+    if (const char **headers = ColumnHeaders())
+        SaveUnlessOwn(saved.headerText, headers[column->definition->headerIndex],
+                      static_cast<const char *>(print_texts::QuantityPackHeader), true);
     saved.takenOver = true;
 
     column->style->styleCode = TakenOverStyleCode();

@@ -285,6 +285,9 @@ int32_t __cdecl StandinCheckHostRecords(void);
 // The host rebuilds its header array: from now on ColumnHeaders() answers a
 // new array whose entries point to new copies of the template's headers.
 void __cdecl StandinReplaceHeaderArray(void);
+// Non-zero makes ColumnHeaders() answer null, as a host may when it has no
+// header array at hand; zero gives the array back as it was.
+void __cdecl StandinSetHeadersMissing(int32_t missing);
 // The last print's quantity column just after the begin event returned.
 void __cdecl StandinColumnDuringPrint(StandinColumn *column);
 // The last print's quantity column just after event 2013 returned.

@@ -66,6 +66,8 @@ void __cdecl StandinSetSystemFunction(const char *name, void *function) {
 
 void __cdecl StandinSetAllocMode(int32_t mode) { host.allocMode = mode; }
 
+void __cdecl StandinSetHeadersMissing(int32_t missing) { host.headersMissing = missing != 0; }
+
 void __cdecl StandinSetQuiet(int32_t quiet) {
     host.quiet = quiet != 0;
     if (!host.quiet)

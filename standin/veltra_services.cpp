@@ -71,7 +71,7 @@ int32_t __stdcall StyleCode(int16_t *pair) {
 
 const char **__stdcall ColumnHeaders() {
     LogCall("ColumnHeaders");
-    return host.headers;
+    return host.headersMissing ? nullptr : host.headers;
 }
 
 // Spelled through an alias: a calling convention written after the '*' of a

@@ -61,6 +61,7 @@ struct Host {
     int32_t eventResult;
     int32_t allocMode;
     bool quiet; // StandinSetQuiet: nothing recorded, for benchmarks
+    bool headersMissing; // StandinSetHeadersMissing: ColumnHeaders() answers null
     bool profileReadFails;
     bool profileWriteFails;
     std::string settingsPath; // empty: the default, made absolute at first use

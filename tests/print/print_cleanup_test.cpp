@@ -206,6 +206,33 @@ TEST_F(ChangedWhileTakenOver, HostAndUserChangesBeforeTheEnd) {
     }
 }
 
+// A host that now and then answers without its header array: a begin that
+// finds none keeps the header saved before, and an end that finds none leaves
+// the plug-in's header for the next printout's end to put back.
+TEST_F(ChangedWhileTakenOver, HeaderArrayMissingAtABeginOrAnEnd) {
+    {
+        SCOPED_TRACE("no array at a second begin");
+        Printout print({{1, 7, 12000, nullptr}});
+        print.Begin();
+        StandinSetHeadersMissing(1);
+        print.Begin();
+        StandinSetHeadersMissing(0);
+        print.End();
+        EXPECT_TRUE(IsTheHostsOwnColumn(print.column(), ownHeader));
+    }
+    {
+        SCOPED_TRACE("no array at an end, then a printout of its own");
+        Printout print({{1, 7, 12000, nullptr}});
+        print.Begin();
+        StandinSetHeadersMissing(1);
+        print.End();
+        StandinSetHeadersMissing(0);
+        print.Begin();
+        print.End();
+        EXPECT_TRUE(IsTheHostsOwnColumn(print.column(), ownHeader));
+    }
+}
+
 // Each printout saves its own column's settings, even where a column's own
 // settings are the take-over values themselves.
 TEST_F(ChangedWhileTakenOver, TwoPrintoutsOnDifferentColumns) {
