@@ -745,11 +745,21 @@ uint64_t SequenceSeed(uint64_t seed, uint64_t index) {
     return z ^ (z >> 31);
 }
 
+void KeepCase(const std::string &keepIn, const std::string &comment, const std::string &name,
+              const Sequence &sequence) {
+    std::ofstream out(keepIn, std::ios::binary | std::ios::app);
+    out << "\n# " << comment << "\ncase " << name << "\n" << SequenceText(sequence);
+}
+
 int ReportFailure(const std::string &origin, const Sequence &sequence, const std::string &failure,
                   const std::string &keepIn = std::string(), const std::string &name = "NAME") {
     std::printf("FAILED: %s\n  %s\n  %zu steps; shrinking...\n", origin.c_str(), failure.c_str(),
                 sequence.steps.size());
     std::fflush(stdout);
+    // Kept before shrinking too: shrinking that hangs, dies or runs out of
+    // the test's time must not lose the case to a retry on new sequences.
+    if (!keepIn.empty())
+        KeepCase(keepIn, origin + ", unshrunk\n# " + failure, name + "-unshrunk", sequence);
     std::string shrunkFailure = failure;
     int runs = 0;
     const Sequence shrunk = Shrink(sequence, shrunkFailure, runs);
@@ -758,8 +768,7 @@ int ReportFailure(const std::string &origin, const Sequence &sequence, const std
                 "case %s\n%s",
                 runs, shrunk.steps.size(), shrunkFailure.c_str(), name.c_str(), SequenceText(shrunk).c_str());
     if (!keepIn.empty()) {
-        std::ofstream out(keepIn, std::ios::binary | std::ios::app);
-        out << "\n# " << origin << "\n# " << shrunkFailure << "\ncase " << name << "\n" << SequenceText(shrunk);
+        KeepCase(keepIn, origin + "\n# " + shrunkFailure, name, shrunk);
         std::printf("  (added to %s, which every run tries first)\n", keepIn.c_str());
     }
     std::fflush(stdout);
@@ -792,6 +801,19 @@ int main(int argc, char **argv) {
     }
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     AddVectoredExceptionHandler(1, &OnCrash);
+
+    // The random sequence under way stands in a file of its own while it
+    // runs: a run that ended inside one (a hang stopped by the time limit, or
+    // the process's death) leaves it there, and the next run keeps it.
+    const std::string running = options.found.empty() ? std::string() : options.found + ".running";
+    std::string leftOver;
+    if (!running.empty() && ReadFile(running, leftOver)) {
+        std::string error;
+        for (const NamedSequence &named : ParseSequences(leftOver, error))
+            KeepCase(options.found, "a run ended inside this sequence (a hang or the process's death)",
+                     named.name, named.sequence);
+        DeleteFileA(running.c_str());
+    }
 
     int status = 0;
     for (const std::string &path : {options.regressions, options.found, options.replay}) {
@@ -847,6 +869,10 @@ int main(int argc, char **argv) {
             status = 1;
             break;
         }
+        if (!running.empty()) {
+            std::ofstream out(running, std::ios::binary | std::ios::trunc);
+            out << "case running-" << seed << "\n" << SequenceText(sequence);
+        }
         const std::string failure = RunSequence(sequence);
         if (!failure.empty()) {
             char origin[160];
@@ -856,6 +882,8 @@ int main(int argc, char **argv) {
             status = ReportFailure(origin, sequence, failure, options.found, "found-" + std::to_string(seed));
         }
     }
+    if (!running.empty())
+        DeleteFileA(running.c_str());
     std::printf("%llu sequences, %llu steps, %llu of them with a host fault: %s\n",
                 static_cast<unsigned long long>(sequences), static_cast<unsigned long long>(steps),
                 static_cast<unsigned long long>(faults), status == 0 ? "all held" : "FAILED");

@@ -8,6 +8,20 @@ namespace print_model {
 
 namespace {
 
+// What the plug-in writes into the field: a total with two decimals and a
+// point, or the field full of '#'. A user's text of that form the plug-in
+// takes for its own, by design, so sequences hold none.
+bool CouldBeATotal(const std::string &text) {
+    if (text == std::string(40, '#'))
+        return true;
+    size_t i = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    const size_t integerStart = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    return i > integerStart && text.size() == i + 3 && text[i] == '.' && text[i + 1] >= '0' &&
+           text[i + 1] <= '9' && text[i + 2] >= '0' && text[i + 2] <= '9';
+}
+
 // ---- Generating ------------------------------------------------------------
 
 class Generator {
@@ -21,17 +35,31 @@ public:
         return choices[Below(N)];
     }
 
-    // A text the user types: up to 40 characters, with at least one letter
-    // and now and then Polish letters (Mazovia bytes).
+    // A text the user types: up to 40 characters, mostly with letters and
+    // now and then Polish letters (Mazovia bytes); now and then the field
+    // cleared, or a text of digits and signs alone. Never one that a total
+    // could read (see IsWellFormed).
     std::string UserText() {
         static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
         static const char others[] = "0123456789 .,-/#%\x86\x8d\x91\x92\xa4\xa2\x9e\xa6\xa7\x8f\x9c";
-        const uint32_t length = 1 + Below(40);
-        std::string text;
-        for (uint32_t i = 0; i < length; ++i)
-            text += Chance(60) ? letters[Below(sizeof letters - 1)] : others[Below(sizeof others - 1)];
-        text[Below(length)] = letters[Below(sizeof letters - 1)];
-        return text;
+        static const char digits[] = "0123456789 .,-";
+        if (Chance(8))
+            return std::string();
+        const bool digitsAlone = Chance(10);
+        for (;;) {
+            const uint32_t length = 1 + Below(40);
+            std::string text;
+            for (uint32_t i = 0; i < length; ++i) {
+                if (digitsAlone)
+                    text += digits[Below(sizeof digits - 1)];
+                else
+                    text += Chance(60) ? letters[Below(sizeof letters - 1)] : others[Below(sizeof others - 1)];
+            }
+            if (!digitsAlone)
+                text[Below(length)] = letters[Below(sizeof letters - 1)];
+            if (!CouldBeATotal(text))
+                return text;
+        }
     }
 
     // One setting: its take-over value only where that is allowed.
@@ -170,13 +198,6 @@ Sequence GenerateSequence(uint64_t seed) {
 
 namespace {
 
-bool HasLetter(const std::string &text) {
-    for (char c : text)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
-            return true;
-    return false;
-}
-
 bool HoldsTakeOverValue(const ColumnSettings &column, uint8_t which) {
     return ((which & 1) && column.columnCode == TakeOverColumnCode) ||
            ((which & 2) && column.formatFlags == TakeOverFormatFlags) ||
@@ -187,7 +208,7 @@ bool HoldsTakeOverValue(const ColumnSettings &column, uint8_t which) {
 } // namespace
 
 bool IsWellFormed(const Sequence &sequence) {
-    if (!sequence.firstText.empty() && !HasLetter(sequence.firstText))
+    if (CouldBeATotal(sequence.firstText))
         return false;
     if (sequence.items.empty())
         return false;
@@ -207,7 +228,7 @@ bool IsWellFormed(const Sequence &sequence) {
                 return false;
             break;
         case StepKind::Edit:
-            if (!HasLetter(step.text) || step.text.size() > 40)
+            if (CouldBeATotal(step.text) || step.text.size() > 40)
                 return false;
             break;
         case StepKind::ChangeColumn:

@@ -77,8 +77,9 @@ struct Sequence {
 Sequence GenerateSequence(uint64_t seed);
 
 // Whether a sequence is one the plug-in can be held to: every render names a
-// line of a document begun before it, texts the user types hold a letter (so
-// that none reads like a total), and while a take-over may be pending no
+// line of a document begun before it, no text the user types reads like a
+// total the plug-in writes (two decimals and a point, or 40 '#'; the plug-in
+// would take it for its own), and while a take-over may be pending no
 // setting the host gives the column equals the value the take-over wrote
 // (the plug-in could not tell the host's value from its own).
 bool IsWellFormed(const Sequence &sequence);
