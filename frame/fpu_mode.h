@@ -10,7 +10,10 @@
 // nearest, every exception masked. Leaving gives the host back its control
 // word and its own exception flags, exactly, none of the flags that the
 // plug-in's arithmetic raised, so that no exception is left pending for the
-// host's mode to raise; a pending exception of the host's stays pending. The
+// host's mode to raise. An exception that the host itself left pending is not
+// cleared: like any pending x87 exception it is raised at the next waiting
+// x87 instruction, which may be one of the plug-in's, before or after the
+// switch; the switch neither hides it nor adds to it. The
 // condition codes are what the arithmetic left, as after any call. Host
 // functions are called outside these pieces, under the host's own mode.
 //
