@@ -17,6 +17,8 @@
 #include "print/host_records.h"
 #include "print/package_arithmetic.h"
 #include "standin/standin_control.h"
+#include "tests/support/plugin_library.h"
+#include "tests/support/print_event.h"
 
 #include <windows.h>
 
@@ -36,11 +38,7 @@ constexpr int64_t CellsPerMeasurement = 300000;
 constexpr int64_t LinesPerMeasurement = 200000;
 constexpr int Trials = 5; // the best of them is reported
 
-using PluginEntryFunction = int32_t(__stdcall *)(void *query, char *titleBuffer);
 using CellCallback = int32_t(__stdcall *)(int32_t request, void *field, char *text, uint32_t unused);
-using EventCallback = int32_t(__stdcall *)(int32_t event, uint32_t arg2, int32_t *lineCount, DocLine **lines,
-                                           uint32_t arg5, PrintColumn *column, uint32_t arg7, uint32_t arg8,
-                                           uint32_t arg9, uint32_t arg10, uint32_t arg11);
 
 // The host's entry points that a cell and a computed line call.
 struct HostEntries {
@@ -107,14 +105,8 @@ struct Document {
     }
 };
 
-EventCallback SalesTableCallback() {
-    return *reinterpret_cast<EventCallback *>(static_cast<char *>(StandinTableObject(StandinSalesTable)) + 0x68);
-}
-
 int32_t Raise(Document &document, int32_t event) {
-    return SalesTableCallback()(event, StandinEventArg2, &document.lineCount, document.pointers.data(),
-                                StandinEventArg5, &document.column, StandinEventArg7, StandinEventArg8,
-                                StandinEventArg9, StandinEventArg10, StandinEventArg11);
+    return CallPrintEvent(PrintEvent(event, &document.lineCount, document.pointers.data(), &document.column));
 }
 
 // The best of several trials of a batch, per item of the batch.
@@ -308,15 +300,8 @@ std::string Ratio(double value) {
 } // namespace
 
 int main() {
-    StandinSetSettingsFile("print-benchmark.ini");
-    StandinResetSettings();
-    StandinWriteSetting("Opak.zb.", "Pytaj", "1"); // no first-run notice
-
-    HMODULE plugin = LoadLibraryA("opakzb.dll");
-    auto entry = plugin != nullptr ? reinterpret_cast<PluginEntryFunction>(reinterpret_cast<void *>(
-                                         GetProcAddress(plugin, MAKEINTRESOURCEA(30001))))
-                                   : nullptr;
-    if (entry == nullptr || entry(reinterpret_cast<void *>(&StandinHostQuery), nullptr) != 0) {
+    PluginUnderTest plugin;
+    if (!plugin.Loaded() || plugin.RegisterQuietly() != 0) {
         std::fprintf(stderr, "print_benchmark: opakzb.dll cannot be loaded and registered here\n");
         return 1;
     }
@@ -383,8 +368,7 @@ int main() {
     std::fflush(stdout);
 
     StandinSetQuiet(0);
-    entry(nullptr, nullptr);
-    FreeLibrary(plugin);
+    plugin.Detach();
     StandinResetSettings();
     const int32_t faults = StandinFaultCount();
     for (int32_t i = 0; i < faults; ++i)

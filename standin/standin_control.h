@@ -17,7 +17,7 @@
 //
 //     HMODULE plugin = LoadLibraryA(PLUGIN_PATH);   // after VELTRA.dll is loaded
 //     auto entry = reinterpret_cast<int32_t(__stdcall *)(void *, char *)>(
-//         GetProcAddress(plugin, MAKEINTRESOURCEA(30001)));
+//         GetProcAddress(plugin, MAKEINTRESOURCEA(StandinPluginEntryOrdinal)));
 //     StandinSetSalesTableVersion(297);              // configure first
 //     char title[64];
 //     entry(reinterpret_cast<void *>(&StandinHostQuery), title);
@@ -93,6 +93,7 @@ enum {
     StandinQuantityHeaderIndex = 5,     // headerIndex of the printout's quantity column
     StandinDefaultItemKeyHigh = 77,     // the host's current item before anyone selects one
     StandinDefaultItemKeyLow = 31099,
+    StandinPluginEntryOrdinal = 30001,  // the plug-in's export that the host calls PluginEntry
 };
 
 // What StyleCode returns: only its low byte (0xE7) is a style; the rest is noise.
@@ -205,6 +206,12 @@ void __cdecl StandinSetTableMissing(int32_t table, int32_t missing);
 void *__cdecl StandinTableObject(int32_t table);
 // The address of the tables' own event callback (what +0x68 holds at load).
 void *__cdecl StandinOwnEventCallback(void);
+// What table 45's callback slot (+0x68) holds now: what the host calls at
+// each of its events.
+void *__cdecl StandinSalesEventCallback(void);
+// Puts callback (null included) into table 45's callback slot, as another
+// plug-in or a host without a callback of its own would leave it.
+void __cdecl StandinSetSalesEventCallback(void *callback);
 // What the tables' own event callback returns from now on.
 void __cdecl StandinSetEventResult(int32_t result);
 // HostQuery(2, name) answers function for that name (null included) from now on.

@@ -57,6 +57,12 @@ void *__cdecl StandinTableObject(int32_t table) {
 
 void *__cdecl StandinOwnEventCallback(void) { return reinterpret_cast<void *>(&OwnTableEvent); }
 
+void *__cdecl StandinSalesEventCallback(void) { return reinterpret_cast<void *>(host.salesTable.callback); }
+
+void __cdecl StandinSetSalesEventCallback(void *callback) {
+    host.salesTable.callback = reinterpret_cast<EventCallback>(callback);
+}
+
 void __cdecl StandinSetEventResult(int32_t result) { host.eventResult = result; }
 
 void __cdecl StandinSetSystemFunction(const char *name, void *function) {

@@ -209,7 +209,7 @@ extern "C" int32_t __cdecl StandinPrintDocument(const StandinDocument *document)
     CheckUnchanged("the document lines", print->lines.data(), linesBefore);
     if (print->linePointers != pointersBefore || print->lineCount != document->lineCount)
         Fault("damaged: the line array or the line count");
-    CheckUnchanged("table 45's object", &host.salesTable, salesTableBefore, {{0x68, 0x6c}});
+    CheckUnchanged("table 45's object", &host.salesTable, salesTableBefore, {{offsetof(TableObject, callback), offsetof(TableObject, callback) + sizeof(EventCallback)}});
     CheckUnchanged("table 49's object", &host.itemTable, itemTableBefore);
     CheckUnchanged("table 62's object", &host.auxTable, auxTableBefore);
     CheckUnchanged("the quantity format record", &host.quantityFormat, formatRecordBefore);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr WORD PluginEntryOrdinal = 30001;
 constexpr int TitleBufferBytes = 64; // PluginEntry needs at least 39
 
 constexpr char Usage[] =
@@ -241,9 +240,10 @@ int main(int argc, char **argv) {
                    std::to_string(GetLastError()) + ")\n");
         return 1;
     }
-    FARPROC entry = GetProcAddress(plugin, MAKEINTRESOURCEA(PluginEntryOrdinal));
+    FARPROC entry = GetProcAddress(plugin, MAKEINTRESOURCEA(StandinPluginEntryOrdinal));
     if (entry == nullptr) {
-        WriteError("veltra_host: " + options.plugin + " exports no PluginEntry (ordinal 30001)\n");
+        WriteError("veltra_host: " + options.plugin + " exports no PluginEntry (ordinal " +
+                   std::to_string(StandinPluginEntryOrdinal) + ")\n");
         FreeLibrary(plugin);
         return 1;
     }

@@ -9,6 +9,7 @@
 // plug-in's binding code, afterwards it holds the function it was bound to.
 #include "standin/compat_exports.h"
 #include "standin/standin_control.h"
+#include "tests/support/plugin_library.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -42,40 +43,23 @@ extern "C" void __stdcall MainModuleGetStartupInfoW(STARTUPINFOW *info) {
 
 namespace {
 
-using PluginEntryFunction = int32_t(__stdcall *)(void *query, char *titleBuffer);
-
 // The plug-in loaded beside the stand-in host (which this program links, so
-// it is loaded first), with a settings file of this process's own.
+// it is loaded first).
 class PluginBinding : public ::testing::Test {
 protected:
-    HMODULE plugin = nullptr;
-    PluginEntryFunction entry = nullptr;
+    PluginUnderTest plugin;
 
-    void SetUp() override {
-        StandinReset();
-        const std::string settings = "compat-" + std::to_string(GetCurrentProcessId()) + ".ini";
-        StandinSetSettingsFile(settings.c_str());
-        StandinResetSettings();
-        StandinWriteSetting("Opak.zb.", "Pytaj", "1"); // no first-run notice
-        plugin = LoadLibraryA("opakzb.dll");
-        ASSERT_NE(plugin, nullptr) << "error " << GetLastError();
-        entry = reinterpret_cast<PluginEntryFunction>(
-            reinterpret_cast<void *>(GetProcAddress(plugin, MAKEINTRESOURCEA(30001))));
-        ASSERT_NE(entry, nullptr);
-    }
+    void SetUp() override { ASSERT_TRUE(plugin.Loaded()) << "error " << GetLastError(); }
     void TearDown() override {
-        if (entry != nullptr)
-            entry(nullptr, nullptr);
-        if (plugin != nullptr)
-            FreeLibrary(plugin);
-        StandinResetSettings();
+        if (plugin.Loaded())
+            plugin.Detach();
     }
 
-    void Register() { ASSERT_EQ(entry(reinterpret_cast<void *>(&StandinHostQuery), nullptr), 0); }
+    void Register() { ASSERT_EQ(plugin.RegisterQuietly(), 0); }
 
     // The plug-in's delay-import slot of a function, or null.
     void **DelaySlot(const char *moduleName, const char *function) const {
-        auto *base = reinterpret_cast<uint8_t *>(plugin);
+        auto *base = reinterpret_cast<uint8_t *>(plugin.module());
         auto *dos = reinterpret_cast<IMAGE_DOS_HEADER *>(base);
         auto *nt = reinterpret_cast<IMAGE_NT_HEADERS *>(base + dos->e_lfanew);
         const IMAGE_DATA_DIRECTORY &directory =
@@ -100,7 +84,7 @@ protected:
     }
 
     bool InPlugin(const void *address) const {
-        auto *base = reinterpret_cast<const uint8_t *>(plugin);
+        auto *base = reinterpret_cast<const uint8_t *>(plugin.module());
         auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(
             base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
         auto *p = static_cast<const uint8_t *>(address);

@@ -20,15 +20,15 @@ TEST_F(Registration, DetachBeforeAnyRegistrationTouchesNothing) {
     EXPECT_EQ(plugin.Detach(), 0);
     EXPECT_EQ(plugin.Detach(), 0);
     EXPECT_TRUE(StandinCalls().empty());
-    EXPECT_EQ(SalesTableCallbackSlot(), StandinOwnEventCallback());
+    EXPECT_EQ(StandinSalesEventCallback(), StandinOwnEventCallback());
 }
 
 TEST_F(Registration, HooksTheSalesTableAndDetachPutsItsCallbackBack) {
     EXPECT_EQ(plugin.RegisterQuietly(), 0);
-    EXPECT_NE(SalesTableCallbackSlot(), StandinOwnEventCallback());
+    EXPECT_NE(StandinSalesEventCallback(), StandinOwnEventCallback());
     EXPECT_EQ(StandinDialogCount(), 0);
     EXPECT_EQ(plugin.Detach(), 0);
-    EXPECT_EQ(SalesTableCallbackSlot(), StandinOwnEventCallback());
+    EXPECT_EQ(StandinSalesEventCallback(), StandinOwnEventCallback());
 }
 
 // What registration asks of the host, in its order: the flags, the host's own
@@ -53,7 +53,7 @@ TEST_F(Registration, TitleBufferGetsExactlyTheTitleAndItsTerminator) {
 
 TEST_F(Registration, NullTitleBufferStillRegisters) {
     EXPECT_EQ(plugin.RegisterQuietly(nullptr), 0);
-    EXPECT_NE(SalesTableCallbackSlot(), StandinOwnEventCallback());
+    EXPECT_NE(StandinSalesEventCallback(), StandinOwnEventCallback());
 }
 
 TEST_F(Registration, HostFlagWithoutBitZeroRefusesBeforeAskingAnythingElse) {
@@ -127,7 +127,7 @@ TEST(RegistrationCases, AnotherTableVersionStopsWithTheFormattedMessage) {
         EXPECT_EQ(dialogs[0].style, 1);
         EXPECT_EQ(dialogs[1].kind, StandinDialogHostNotice);
         EXPECT_EQ(std::string(dialogs[1].text), PluginTooOld);
-        EXPECT_EQ(SalesTableCallbackSlot(), StandinOwnEventCallback());
+        EXPECT_EQ(StandinSalesEventCallback(), StandinOwnEventCallback());
     }
 }
 
@@ -138,16 +138,16 @@ TEST_F(Registration, MissingSalesTableRefusesWithoutTouchingAnything) {
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].kind, StandinDialogHostNotice);
     EXPECT_EQ(std::string(dialogs[0].text), PluginTooOld);
-    EXPECT_EQ(SalesTableCallbackSlot(), StandinOwnEventCallback());
+    EXPECT_EQ(StandinSalesEventCallback(), StandinOwnEventCallback());
 }
 
 TEST_F(Registration, SecondRegistrationKeepsTheHostsOwnCallbackSaved) {
     ASSERT_EQ(plugin.RegisterQuietly(), 0);
-    void *hook = SalesTableCallbackSlot();
+    void *hook = StandinSalesEventCallback();
     ASSERT_EQ(plugin.Register(), 0);
-    EXPECT_EQ(SalesTableCallbackSlot(), hook);
+    EXPECT_EQ(StandinSalesEventCallback(), hook);
     EXPECT_EQ(plugin.Detach(), 0);
-    EXPECT_EQ(SalesTableCallbackSlot(), StandinOwnEventCallback());
+    EXPECT_EQ(StandinSalesEventCallback(), StandinOwnEventCallback());
 }
 
 int32_t __stdcall SomeoneElsesCallback(int32_t, uint32_t, void *, void *, uint32_t, void *, uint32_t,
@@ -157,9 +157,9 @@ int32_t __stdcall SomeoneElsesCallback(int32_t, uint32_t, void *, void *, uint32
 
 TEST_F(Registration, RemovalRestoresTheSavedCallbackWhateverTheSlotHolds) {
     ASSERT_EQ(plugin.RegisterQuietly(), 0);
-    SetSalesTableCallbackSlot(reinterpret_cast<void *>(&SomeoneElsesCallback));
+    StandinSetSalesEventCallback(reinterpret_cast<void *>(&SomeoneElsesCallback));
     EXPECT_EQ(plugin.Detach(), 0);
-    EXPECT_EQ(SalesTableCallbackSlot(), StandinOwnEventCallback());
+    EXPECT_EQ(StandinSalesEventCallback(), StandinOwnEventCallback());
 }
 
 // The runtime's per-thread translator setter answers with the translator it

@@ -1,6 +1,7 @@
 // Every event of the sales-document table reaches the table's own callback,
 // handled or not, and the hook answers with that callback's result.
 #include "tests/print/hand_print.h"
+#include "tests/support/print_event.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ protected:
 };
 
 // Arguments 2 and 10 arrive with their upper halves cleared; all others as sent.
-void ExpectPassedOn(const StandinEvent &got, const uint32_t (&sent)[11]) {
+void ExpectPassedOn(const StandinEvent &got, const PrintEvent &sent) {
     for (int i = 0; i < 11; ++i) {
-        const uint32_t expected = (i == 1 || i == 9) ? (sent[i] & 0xffff) : sent[i];
+        const uint32_t expected = (i == 1 || i == 9) ? (sent.arguments[i] & 0xffff) : sent.arguments[i];
         EXPECT_EQ(got.arguments[i], expected) << "argument " << i + 1;
     }
 }
@@ -31,10 +32,9 @@ TEST_F(EventHook, UnhandledEventsPassThroughUnchanged) {
     for (uint32_t event : {0u, 1u, 2008u, 2011u, 2012u, 2014u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(event);
         StandinClearLogs();
-        const uint32_t sent[11] = {event, 0xBEEF0001, 0x13, 0x14, 0x55550005, 0x16,
-                                   0x55550007, 0x55550008, 0x55550009, 0xCAFE0002, 0x5555000B};
+        const PrintEvent sent(static_cast<int32_t>(event), 0x13u, 0x14u, 0x16u);
         int32_t removed = 0;
-        const int32_t result = StandinCallStdcall(SalesTableCallbackSlot(), sent, 11, &removed);
+        const int32_t result = RaisePrintEvent(sent, &removed);
         EXPECT_EQ(result, 0x1234ABCD);
         EXPECT_EQ(removed, 44);
         ASSERT_EQ(StandinEventCount(), 1);
@@ -80,9 +80,8 @@ TEST_F(EventHook, PrintEventsAreHandledAndPassedOn) {
 // Arguments 3 and 4 (line count and lines) belong to the begin events only;
 // with nothing taken over, the end event reads no column either.
 TEST_F(EventHook, EndOfPrintingWithNothingTakenOverReadsNothing) {
-    const uint32_t sent[11] = {2013, 1, 0x13, 0x14, 5, 0x16, 7, 8, 9, 2, 11};
     int32_t removed = 0;
-    EXPECT_EQ(StandinCallStdcall(SalesTableCallbackSlot(), sent, 11, &removed), 0x1234ABCD);
+    EXPECT_EQ(RaisePrintEvent(PrintEvent(2013, 0x13u, 0x14u, 0x16u), &removed), 0x1234ABCD);
     EXPECT_EQ(StandinEventCount(), 1);
     EXPECT_TRUE(PluginCalls().empty()) << PluginCalls().front();
 }
@@ -93,7 +92,7 @@ TEST_F(EventHook, EndOfPrintingWithNothingTakenOverReadsNothing) {
 TEST(EventHookWithoutOwnCallback, PrintsAndAnswersZero) {
     PluginUnderTest plugin;
     ASSERT_TRUE(plugin.Loaded());
-    SetSalesTableCallbackSlot(nullptr);
+    StandinSetSalesEventCallback(nullptr);
     ASSERT_EQ(plugin.RegisterQuietly(), 0);
     StandinAddItem(1, 7, "Woda", "6");
     StandinSetAuxText("uwagi");
@@ -107,7 +106,7 @@ TEST(EventHookWithoutOwnCallback, PrintsAndAnswersZero) {
     EXPECT_EQ(print.columnCode(), StandinColumnCode);
     EXPECT_EQ(StandinEventCount(), 0);
     EXPECT_EQ(plugin.Detach(), 0);
-    EXPECT_EQ(SalesTableCallbackSlot(), nullptr);
+    EXPECT_EQ(StandinSalesEventCallback(), nullptr);
 }
 
 } // namespace

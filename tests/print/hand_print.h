@@ -8,6 +8,7 @@
 #include "tests/support/host_entry.h"
 #include "tests/support/host_print_records.h"
 #include "tests/support/plugin_under_test.h"
+#include "tests/support/print_event.h"
 
 #include <cstring>
 #include <string>
@@ -64,10 +65,8 @@ public:
     int32_t Render(int32_t request, void *field, char (&text)[1024]) {
         std::memset(text, 0xCC, sizeof text);
         text[sizeof text - 1] = '\0';
-        const uint32_t arguments[4] = {static_cast<uint32_t>(request), Address(field), Address(text),
-                                       StandinRenderArg4};
         int32_t removed = 0;
-        const int32_t result = StandinCallStdcall(StandinRenderSlot(), arguments, 4, &removed);
+        const int32_t result = RaiseRender(request, field, text, &removed);
         EXPECT_EQ(removed, 16);
         return result;
     }
@@ -84,23 +83,11 @@ public:
     }
 
 private:
-    static uint32_t Address(const void *pointer) {
-        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer));
-    }
     int32_t Raise(int32_t event, bool withLines) {
-        const uint32_t arguments[11] = {static_cast<uint32_t>(event),
-                                        StandinEventArg2,
-                                        withLines ? Address(&lineCount_) : 0u,
-                                        withLines ? Address(lines_.pointers.data()) : 0u,
-                                        StandinEventArg5,
-                                        Address(column_.column),
-                                        StandinEventArg7,
-                                        StandinEventArg8,
-                                        StandinEventArg9,
-                                        StandinEventArg10,
-                                        StandinEventArg11};
+        const PrintEvent sent(event, withLines ? &lineCount_ : nullptr,
+                              withLines ? lines_.pointers.data() : nullptr, column_.column);
         int32_t removed = 0;
-        const int32_t result = StandinCallStdcall(SalesTableCallbackSlot(), arguments, 11, &removed);
+        const int32_t result = RaisePrintEvent(sent, &removed);
         EXPECT_EQ(removed, 44);
         return result;
     }

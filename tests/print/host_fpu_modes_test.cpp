@@ -148,14 +148,13 @@ TEST_F(HostFpuMode, OverflowingQuotientIsNoTrap) {
 }
 
 TEST_F(HostFpuMode, RegistrationKeepsTheHostsMode) {
-    const auto entry = reinterpret_cast<const void *>(GetProcAddress(GetModuleHandleA("opakzb.dll"), MAKEINTRESOURCEA(30001)));
     const uint32_t registration[2] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&StandinHostQuery)), 0};
     StandinWriteSetting("Opak.zb.", "Pytaj", "0"); // the notice comes too
     for (const FpuMode &mode : FpuModes) {
         SCOPED_TRACE(mode.name);
         StandinClearLogs();
         StandinSetFpuMode(mode.controlWord);
-        EXPECT_EQ(StandinCallStdcall(entry, registration, 2, nullptr), 0);
+        EXPECT_EQ(StandinCallStdcall(plugin_.entry(), registration, 2, nullptr), 0);
         StandinSetFpuMode(0);
         EXPECT_EQ(StandinFaults(), std::vector<std::string>{});
     }

@@ -4,6 +4,7 @@
 #include "standin/standin_control.h"
 #include "tests/support/host_column.h"
 #include "tests/support/host_entry.h"
+#include "tests/support/print_event.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,6 @@ namespace {
 using EventCallback = int32_t(__stdcall *)(int32_t, uint32_t, int32_t *, void **, uint32_t, uint8_t *, uint32_t,
                                            uint32_t, uint32_t, uint32_t, uint32_t);
 using RenderCallback = int32_t(__stdcall *)(int32_t, void *, char *, uint32_t);
-
-EventCallback &EventSlot() {
-    return *reinterpret_cast<EventCallback *>(static_cast<uint8_t *>(StandinTableObject(45)) + 0x68);
-}
 
 std::vector<std::string> PrintedLines(const std::string &printout) {
     std::vector<std::string> lines;
@@ -61,8 +58,8 @@ protected:
         atEnd = nullptr;
     }
     void Hook() {
-        hostCallback = EventSlot();
-        EventSlot() = &TestHook;
+        hostCallback = reinterpret_cast<EventCallback>(StandinSalesEventCallback());
+        StandinSetSalesEventCallback(reinterpret_cast<void *>(&TestHook));
     }
     std::string Print(std::vector<StandinLine> lines, int16_t decimals = 3, int32_t event = 0) {
         const StandinDocument document{"Faktura 1", lines.data(), static_cast<int32_t>(lines.size()), "Stare uwagi",
@@ -246,7 +243,7 @@ TEST_F(Printing, QuietHostAnswersAlikeAndRecordsNothing) {
     EXPECT_EQ(StandinLiveBlocks(), 1);
     HostEntryPoint<void(__stdcall *)(void *)>(21287)(block);
     EXPECT_EQ(StandinLiveBlocks(), 0);
-    EXPECT_EQ(EventSlot()(2013, 0, nullptr, nullptr, 0, nullptr, 0, 0, 0, 0, 0), StandinDefaultEventResult);
+    EXPECT_EQ(CallPrintEvent(PrintEvent(2013, 0u, 0u, 0u)), StandinDefaultEventResult);
     EXPECT_EQ(StandinCallCount(), 0);
     EXPECT_EQ(StandinEventCount(), 0);
 
