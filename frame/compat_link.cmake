@@ -14,9 +14,7 @@
 # The delay-load helper, __delayLoadHelper2, is mingw-w64's, in libmingwex;
 # the hook cell it reads is defined in compat_hook.cpp.
 
-add_library(compat_redirection OBJECT
-    ${CMAKE_CURRENT_LIST_DIR}/compat_hook.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/compat_platform.cpp)
+add_library(compat_redirection OBJECT ${FRAME_COMPAT_SOURCES})
 target_include_directories(compat_redirection PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(compat_redirection PUBLIC message_format)
 

@@ -32,16 +32,11 @@ cmake --build "$out" >"$out/build.log" 2>&1 || { cat "$out/build.log" >&2; exit 
 rm -rf "$out/seeds"
 "$out/fuzz_seeds" "$out/seeds"
 
-# Target and the longest input worth trying: texts need room for the digits
-# that decide a rounding and for paths longer than the message; the number
-# targets read fixed fields.
-targets=(
-    "factor_text_fuzz 4096"
-    "format_fixed_fuzz 32"
-    "cell_text_fuzz 32"
-    "missing_entry_fuzz 4096"
-    "mazovia_fuzz 4096"
-)
+# Each target with the longest input worth trying, as fuzz/targets.txt lists them.
+targets=()
+while read -r name max_len; do
+    targets+=("$name $max_len")
+done < <(grep '^[a-z]' "$top/fuzz/targets.txt")
 mkdir -p "$out/logs" "$out/findings"
 rm -f "$out/logs/"*.log
 
