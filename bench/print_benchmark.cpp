@@ -14,9 +14,11 @@
 //
 // Run: bash scripts/run-benchmark.sh (builds first; the program must stand
 // beside opakzb.dll and VELTRA.dll).
+#include "frame/host_ordinals.h"
 #include "print/host_records.h"
 #include "print/package_arithmetic.h"
 #include "standin/standin_control.h"
+#include "tests/support/host_entry.h"
 #include "tests/support/plugin_library.h"
 #include "tests/support/print_event.h"
 
@@ -51,8 +53,8 @@ struct HostEntries {
 };
 
 template <typename Function>
-void Bind(Function &function, HMODULE host, WORD ordinal) {
-    function = reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(host, MAKEINTRESOURCEA(ordinal))));
+void Bind(Function &function, uint32_t ordinal) {
+    function = HostEntryPoint<Function>(static_cast<WORD>(ordinal));
 }
 
 double Seconds() {
@@ -306,13 +308,12 @@ int main() {
         return 1;
     }
     HostEntries host{};
-    HMODULE veltra = GetModuleHandleA("VELTRA");
-    Bind(host.isUsable, veltra, 52178);
-    Bind(host.roundValue, veltra, 52179);
-    Bind(host.quantityFormat, veltra, 32500);
-    Bind(host.itemKeyLow, veltra, 52265);
-    Bind(host.itemKeyHigh, veltra, 52266);
-    Bind(host.loadItem, veltra, 52412);
+    Bind(host.isUsable, IsUsableOrdinal);
+    Bind(host.roundValue, RoundValueOrdinal);
+    Bind(host.quantityFormat, QuantityFormatOrdinal);
+    Bind(host.itemKeyLow, ItemKeyLowOrdinal);
+    Bind(host.itemKeyHigh, ItemKeyHighOrdinal);
+    Bind(host.loadItem, LoadItemOrdinal);
 
     for (int32_t i = 0; i < SizesOfDocuments[SizeCount - 1]; ++i)
         StandinAddItem(ItemKeyHighOf(i), ItemKeyLowOf(i), "Towar", "12");
