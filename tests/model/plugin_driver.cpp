@@ -12,8 +12,12 @@ namespace print_model {
 namespace {
 
 constexpr int32_t EndEvent = 2013;
-// Bytes of each table object that the checks hold to their state after registration.
+// Bytes of each table object, and of QuantityFormat()'s record, that the
+// checks hold to what the host last put there; the record's quantity
+// decimals stand at +61.
 constexpr size_t TableObjectBytes = 0x70;
+constexpr size_t QuantityFormatBytes = 64;
+constexpr size_t QuantityDecimalsAt = 61;
 const int32_t CheckedTables[] = {StandinSalesTable, StandinStockItemTable, StandinAuxiliaryTable};
 
 uint32_t Address(const void *pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
@@ -54,7 +58,7 @@ std::string PluginDriver::Start(const Sequence &sequence) {
     NewColumn(sequence.firstColumn);
     ImageHeaders();
     quantityFormat_ = static_cast<uint8_t *>(HostEntryPoint<void *(__stdcall *)()>(QuantityFormatOrdinal)());
-    formatImage_.assign(quantityFormat_, quantityFormat_ + 64);
+    formatImage_.assign(quantityFormat_, quantityFormat_ + QuantityFormatBytes);
     for (int32_t table : CheckedTables) {
         const auto *bytes = static_cast<const uint8_t *>(StandinTableObject(table));
         tableImages_.emplace_back(bytes, bytes + TableObjectBytes);
@@ -115,8 +119,8 @@ Observed PluginDriver::Apply(const Step &step) {
         if (step.newColumn)
             NewColumn(step.column);
         documents_.push_back(std::make_unique<DocumentRecord>(step.lines));
-        host_print_records::Write<int16_t>(quantityFormat_ + 61, step.decimals);
-        formatImage_.assign(quantityFormat_, quantityFormat_ + 64);
+        host_print_records::Write<int16_t>(quantityFormat_ + QuantityDecimalsAt, step.decimals);
+        formatImage_.assign(quantityFormat_, quantityFormat_ + QuantityFormatBytes);
         SetFault(step.fault, 1);
         RaiseEvent(step.event, documents_.back().get(), Address(columns_.back()->column), observed);
         SetFault(step.fault, 0);
