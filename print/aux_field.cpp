@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstring>
 
-char SavedAuxText[SavedAuxTextSize];
-
 namespace {
+
+// The field's text from before the total was written.
+constexpr int SavedAuxTextSize = 64;
+char SavedAuxText[SavedAuxTextSize];
 
 // The total's text as the plug-in wrote it, while it has not been taken out
 // again. A field that no longer holds that text holds the user's or the
@@ -20,11 +22,12 @@ namespace {
 bool TotalWritten;
 char WrittenTotal[AuxTextLength + 1];
 
-} // namespace
-
+// Whether the field still holds the total that the plug-in wrote into it.
 bool AuxFieldHoldsOwnTotal(const char *field) {
     return TotalWritten && std::strncmp(field, WrittenTotal, sizeof WrittenTotal) == 0;
 }
+
+} // namespace
 
 // The total's text replaces the field's, terminator included. A total too long
 // for the field (only absurdly small factors lead there) would show a wrong

@@ -3,20 +3,10 @@
 // when printing ends, unless the user or the host has written it since.
 #pragma once
 
-#include <cstdint>
-
-inline constexpr int SavedAuxTextSize = 64;
-
-// The field's text from before the total was written.
-extern char SavedAuxText[SavedAuxTextSize];
-
 // Saves the field's text unless it still holds the plug-in's total (printing
 // began again before it ended, or an end could not take it out: that total
 // must not become the text put back), then writes the total in its place.
 void WriteAuxTotal(char *field, double total);
-
-// Whether the field still holds the total that the plug-in wrote into it.
-bool AuxFieldHoldsOwnTotal(const char *field);
 
 // Puts the saved text back into table 62's field when it still holds the
 // plug-in's total; when the table does not open, tells the user and keeps

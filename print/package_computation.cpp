@@ -2,6 +2,8 @@
 #include "print/package_computation.h"
 
 #include "frame/host_api.h"
+#include "print/aux_field.h"
+#include "print/factor_table.h"
 #include "print/number_text.h"
 #include "print/package_arithmetic.h"
 #include "print/print_texts.h"

@@ -3,8 +3,6 @@
 // the auxiliary field uwagi1_40x1 while the document prints.
 #pragma once
 
-#include "print/aux_field.h"
-#include "print/factor_table.h"
 #include "print/host_records.h"
 
 #include <cstdint>

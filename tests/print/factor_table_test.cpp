@@ -3,6 +3,7 @@
 // which stands beside it, directly.
 #include "frame/frame.h"
 #include "print/factor_index.h"
+#include "print/factor_table.h"
 #include "print/package_computation.h"
 #include "print/print_cleanup.h"
 #include "standin/standin_control.h"
