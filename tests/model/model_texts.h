@@ -21,6 +21,6 @@ inline const std::string PackHeader = "Ilo\x9e\x8d/Opak.";
 inline constexpr int32_t MessageStyleOfErrors = 1;
 inline constexpr int FieldChars = static_cast<int>(AuxTextLength);
 inline constexpr int CellBufferBytes = 1024; // the host's buffer for a cell's text
-inline constexpr int32_t StandinOwnCallbackAnswer = StandinDefaultEventResult;
+inline constexpr int32_t OwnCallbackAnswer = StandinDefaultEventResult;
 
 } // namespace print_model

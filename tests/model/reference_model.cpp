@@ -127,7 +127,7 @@ void Render(const ModelState &state, Expected &expected, const Step &step) {
 // Every event reaches the table's own callback, whose answer is the hook's.
 void Event(const ModelState &state, Expected &expected) {
     expected.call = Call::Event;
-    expected.answer = state.ownCallback ? StandinOwnCallbackAnswer : HookAnswerWithoutCallback;
+    expected.answer = state.ownCallback ? OwnCallbackAnswer : HookAnswerWithoutCallback;
     expected.ownCallbackCalls = state.ownCallback ? 1 : 0;
 }
 
