@@ -9,7 +9,9 @@ set(PRINT_ARITHMETIC_SOURCES ${print_dir}/package_arithmetic.cpp)
 set(PRINT_HOST_SOURCES
     ${print_dir}/sales_event_hook.cpp
     ${print_dir}/package_computation.cpp
+    ${print_dir}/factor_table.cpp
     ${print_dir}/factor_index.cpp
+    ${print_dir}/aux_field.cpp
     ${print_dir}/quantity_column.cpp
     ${print_dir}/print_cleanup.cpp
     ${print_dir}/text_copy.cpp)
