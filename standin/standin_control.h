@@ -13,7 +13,9 @@
 // its own; put the test program in that folder too.
 //
 // A test in a few lines (each GoogleTest case runs in its own process, so the
-// host starts fresh; StandinReset puts it back within one):
+// host starts fresh; StandinReset puts it back within one). The project's
+// tests load the plug-in with PluginUnderTest (tests/support/plugin_library.h)
+// and raise events by hand with tests/support/print_event.h; by hand:
 //
 //     HMODULE plugin = LoadLibraryA(PLUGIN_PATH);   // after VELTRA.dll is loaded
 //     auto entry = reinterpret_cast<int32_t(__stdcall *)(void *, char *)>(
