@@ -163,18 +163,20 @@ TEST_F(HostFpuMode, RegistrationKeepsTheHostsMode) {
 // Loading and unloading the library runs the runtime's start-up and
 // shutdown in the host's thread: they leave its mode as they found it.
 TEST(FpuModeAtLoad, LoadingAndUnloadingKeepTheHostsMode) {
-    StandinReset();
     const uint16_t own = ThreadControlWord();
     for (const FpuMode &mode : FpuModes) {
         SCOPED_TRACE(mode.name);
         SetThreadControlWord(mode.controlWord);
-        HMODULE plugin = LoadLibraryA("opakzb.dll");
-        const uint16_t afterLoad = ThreadControlWord();
-        if (plugin != nullptr)
-            FreeLibrary(plugin);
+        uint16_t afterLoad = 0;
+        bool loaded = false;
+        {
+            PluginUnderTest plugin;
+            afterLoad = ThreadControlWord();
+            loaded = plugin.Loaded();
+        }
         const uint16_t afterUnload = ThreadControlWord();
         SetThreadControlWord(own);
-        ASSERT_NE(plugin, nullptr);
+        ASSERT_TRUE(loaded);
         EXPECT_EQ(afterLoad, mode.controlWord);
         EXPECT_EQ(afterUnload, mode.controlWord);
     }
