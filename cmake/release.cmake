@@ -5,7 +5,7 @@
 #
 # The guide goes in as a web page made from docs/instrukcja.md, with the
 # picture of the sample printout drawn from what the stand-in host prints
-# through the DLL just built (generators/user_guide_page.cmake).
+# through the DLL just built (generators/user_guide_page.py).
 
 set(RELEASE_NAME opakzb-${PROJECT_VERSION})
 set(RELEASE_ZIP ${CMAKE_BINARY_DIR}/${RELEASE_NAME}.zip)
@@ -15,23 +15,24 @@ set(RELEASE_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/instrukcja.md)
 set(RELEASE_USER_GUIDE_PAGE ${CMAKE_BINARY_DIR}/instrukcja.html)
 set(RELEASE_SAMPLE_DOCUMENT ${PROJECT_SOURCE_DIR}/examples/faktura.txt)
 find_program(ZIP_PROGRAM zip)
-find_program(CMARK_PROGRAM cmark-gfm)
+find_program(CMARK_PROGRAM cmark-gfm REQUIRED)
+# The page's generator needs Python 3's standard library alone; Debian's own
+# interpreter comes first, before any other that PATH may offer.
+find_program(PYTHON_PROGRAM python3 HINTS /usr/bin REQUIRED)
 
 add_custom_command(
     OUTPUT ${RELEASE_USER_GUIDE_PAGE}
-    COMMAND ${CMAKE_COMMAND}
-            -DGUIDE=${RELEASE_USER_GUIDE}
-            -DCMARK=${CMARK_PROGRAM}
-            -DRUN=${CMAKE_BINARY_DIR}/wine-run
-            -DHOST=$<TARGET_FILE:veltra_host>
-            -DPLUGIN=$<TARGET_FILE:opakzb>
-            -DDOCUMENT=${RELEASE_SAMPLE_DOCUMENT}
-            -DSETTINGS=${CMAKE_BINARY_DIR}/user_guide_printout.ini
-            -DOUTPUT=${RELEASE_USER_GUIDE_PAGE}
-            -P ${PROJECT_SOURCE_DIR}/generators/user_guide_page.cmake
+    COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/user_guide_page.py
+            --guide ${RELEASE_USER_GUIDE}
+            --cmark ${CMARK_PROGRAM}
+            --run ${CMAKE_BINARY_DIR}/wine-run
+            --host $<TARGET_FILE:veltra_host>
+            --plugin $<TARGET_FILE:opakzb>
+            --document ${RELEASE_SAMPLE_DOCUMENT}
+            --settings ${CMAKE_BINARY_DIR}/user_guide_printout.ini
+            --output ${RELEASE_USER_GUIDE_PAGE}
     DEPENDS opakzb veltra_host veltra ${RELEASE_USER_GUIDE} ${RELEASE_SAMPLE_DOCUMENT}
-            ${PROJECT_SOURCE_DIR}/generators/user_guide_page.cmake
-            ${PROJECT_SOURCE_DIR}/cmake/standin_output.cmake
+            ${PROJECT_SOURCE_DIR}/generators/user_guide_page.py
     COMMENT "Making the user guide page instrukcja.html"
     VERBATIM)
 
