@@ -1,6 +1,7 @@
 # The release target: one zip holding the plug-in DLL, its texts for the
 # shop's staff and their IT person, and a SHA-256 checksum file, named for the
-# version given to project().
+# version given to project(). Built twice from the same source, anywhere and
+# at any time, it gives the same bytes (generators/release_package.py).
 #   cmake --build build --target release   ->   build/opakzb-<version>.zip
 #
 # The guide goes in as a web page made from docs/instrukcja.md, with the
@@ -9,12 +10,10 @@
 
 set(RELEASE_NAME opakzb-${PROJECT_VERSION})
 set(RELEASE_ZIP ${CMAKE_BINARY_DIR}/${RELEASE_NAME}.zip)
-set(RELEASE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(RELEASE_NOTEPAD_TEXT ${PROJECT_SOURCE_DIR}/docs/CZYTAJ.txt)
 set(RELEASE_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/instrukcja.md)
 set(RELEASE_USER_GUIDE_PAGE ${CMAKE_BINARY_DIR}/instrukcja.html)
 set(RELEASE_SAMPLE_DOCUMENT ${PROJECT_SOURCE_DIR}/examples/faktura.txt)
-find_program(ZIP_PROGRAM zip)
 find_program(CMARK_PROGRAM cmark-gfm REQUIRED)
 # The page's generator needs Python 3's standard library alone; Debian's own
 # interpreter comes first, before any other that PATH may offer.
@@ -36,19 +35,21 @@ add_custom_command(
     COMMENT "Making the user guide page instrukcja.html"
     VERBATIM)
 
+# The entries carry the time of the source's last commit; RELEASE_TIME
+# (seconds since 1970) stands in for a source without its history.
+set(RELEASE_TIME "" CACHE STRING "the time of the release zip's entries, when the source has no commits")
 add_custom_command(
     OUTPUT ${RELEASE_ZIP}
-    COMMAND ${CMAKE_COMMAND}
-            -DNAME=${RELEASE_NAME}
-            -DDLL=$<TARGET_FILE:opakzb>
-            -DNOTEPAD_TEXT=${RELEASE_NOTEPAD_TEXT}
-            -DUSER_GUIDE_PAGE=${RELEASE_USER_GUIDE_PAGE}
-            -DREADME=${RELEASE_README}
-            -DZIP_PROGRAM=${ZIP_PROGRAM}
-            -DOUTPUT=${RELEASE_ZIP}
-            -P ${PROJECT_SOURCE_DIR}/cmake/release_package.cmake
-    DEPENDS opakzb ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE} ${RELEASE_README}
-            ${PROJECT_SOURCE_DIR}/cmake/release_package.cmake
+    COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/release_package.py
+            --name ${RELEASE_NAME}
+            --dll $<TARGET_FILE:opakzb>
+            --notepad-text ${RELEASE_NOTEPAD_TEXT}
+            --page ${RELEASE_USER_GUIDE_PAGE}
+            --source ${PROJECT_SOURCE_DIR}
+            --time=${RELEASE_TIME}
+            --output ${RELEASE_ZIP}
+    DEPENDS opakzb ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE}
+            ${PROJECT_SOURCE_DIR}/generators/release_package.py
     COMMENT "Making the release package ${RELEASE_NAME}.zip"
     VERBATIM)
 add_custom_target(release DEPENDS ${RELEASE_ZIP})

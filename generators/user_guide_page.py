@@ -277,7 +277,9 @@ uwagi1_40x1.</p>"""
 
 # -------------------------------------------------------------------- the page
 
-# Plain CSS 2 that old browsers read too. Browsers before inline SVG (Internet
+# Plain CSS 2 that old browsers read too; on a narrow screen the picture
+# shrinks to the width, code and boxes wrap, and a table that is still too
+# wide scrolls within its own frame, never the page. Browsers before inline SVG (Internet
 # Explorer 8 and older, which also read conditional comments) show the
 # printout's text copy in place of the picture.
 STYLE = """\
@@ -289,20 +291,24 @@ h2 { font-size: 14pt; margin-top: 1.6em; border-bottom: 1px solid #999999; }
 h3 { font-size: 12.5pt; margin-top: 1.4em; }
 h4 { font-size: 11pt; margin-top: 1.2em; }
 code, pre { font-family: "Courier New", Courier, monospace; font-size: 10pt; }
-code { white-space: pre; }
-pre { background: #f4f4f4; border: 1px solid #cccccc; padding: 0.4em 0.6em; white-space: pre-wrap; word-wrap: break-word; }
-table { border-collapse: collapse; margin: 0.6em 0; }
+code { white-space: pre-wrap; word-wrap: break-word; }
+pre code { white-space: inherit; }
+pre { background: #f4f4f4; border: 1px solid #cccccc; padding: 0.4em 0.6em; white-space: pre-wrap; word-wrap: break-word; overflow-x: auto; }
+.tabela { overflow-x: auto; margin: 0.6em 0; }
+table { border-collapse: collapse; }
 th, td { border: 1px solid #999999; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
 th { background: #eeeeee; }
 blockquote { margin: 0.6em 0 0.6em 1em; padding-left: 0.8em; border-left: 3px solid #cccccc; }
 .obraz { margin: 1em 0; }
+.rysunek svg { max-width: 100%; height: auto; }
 .kopia { display: none; }
 .podpis { font-size: 10pt; color: #333333; }
 @media print {
   body { margin: 0; padding: 0; max-width: none; font-size: 10pt; }
   a { color: #000000; text-decoration: none; }
   h1, h2, h3, h4 { page-break-after: avoid; }
-  pre, blockquote, tr, .obraz { page-break-inside: avoid; }
+  pre, blockquote, tr, .obraz, .wstep { page-break-inside: avoid; }
+  .tabela, pre { overflow: visible; }
 }
 """
 OLD_BROWSER_STYLE = ('<!--[if lt IE 9]><style type="text/css">.rysunek { display: none; } '
@@ -314,6 +320,7 @@ PAGE = """\
 <head>
 <meta http-equiv="Content-Type" content="text/html; charset=utf-8">
 <meta http-equiv="X-UA-Compatible" content="IE=edge">
+<meta name="viewport" content="width=device-width, initial-scale=1">
 <title>{title}</title>
 <style type="text/css">{style}</style>
 {old_browser_style}
@@ -322,6 +329,23 @@ PAGE = """\
 {body}</body>
 </html>
 """
+
+
+LEAD_IN = r"(?:<p>(?:(?!</p>).)*</p>\n)"
+TABLE_OR_BOX = re.compile(r"(%s?)(<table>.*?</table>\n)|(%s)(<pre>.*?</pre>\n)" % (LEAD_IN, LEAD_IN), re.S)
+
+
+def framed_tables(body):
+    """Each table in a frame of its own that scrolls when the table is wider
+    than the screen, and each table or box with the paragraph that leads into
+    it kept on one printed page."""
+    def frame(found):
+        lead_in, table, box_lead_in, box = found.groups()
+        if table is not None:
+            block = '<div class="tabela">\n%s</div>\n' % table
+            return '<div class="wstep">\n%s%s</div>\n' % (lead_in, block) if lead_in else block
+        return '<div class="wstep">\n%s%s</div>\n' % (box_lead_in, box)
+    return TABLE_OR_BOX.sub(frame, body)
 
 
 def main():
@@ -334,7 +358,7 @@ def main():
         body, title = name_headings(body)
         printed = standin_output(given.run, given.host, given.plugin, given.document, given.settings)
         picture = '<div class="obraz">\n%s\n</div>' % printout_picture(printed)
-        body = body.replace("<p>%s</p>" % PICTURE_SLOT, picture)
+        body = framed_tables(body.replace("<p>%s</p>" % PICTURE_SLOT, picture))
     except (Failure, OSError, subprocess.SubprocessError) as failure:
         sys.stderr.write("user_guide_page.py: %s\n" % failure)
         return 1

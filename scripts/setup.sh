@@ -7,7 +7,7 @@ packages=(
     clang-19 lld-19 llvm-19 libclang-rt-19-dev
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix mingw-w64-i686-dev
     wine wine32:i386
-    cmake ninja-build googletest zip cmark-gfm python3
+    cmake ninja-build googletest cmark-gfm python3
 )
 
 missing=()
