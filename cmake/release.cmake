@@ -35,11 +35,12 @@ add_custom_command(
     COMMENT "Making the user guide page instrukcja.html"
     VERBATIM)
 
-# The entries carry the time of the source's last commit; RELEASE_TIME
-# (seconds since 1970) stands in for a source without its history.
+# The entries carry the time of the source's last commit, which a build tree
+# cannot see change: the zip is made again on every build of the target, and
+# rewritten only when its bytes change. RELEASE_TIME (seconds since 1970)
+# stands in for a source without its history.
 set(RELEASE_TIME "" CACHE STRING "the time of the release zip's entries, when the source has no commits")
-add_custom_command(
-    OUTPUT ${RELEASE_ZIP}
+add_custom_target(release
     COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/release_package.py
             --name ${RELEASE_NAME}
             --dll $<TARGET_FILE:opakzb>
@@ -50,6 +51,6 @@ add_custom_command(
             --output ${RELEASE_ZIP}
     DEPENDS opakzb ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE}
             ${PROJECT_SOURCE_DIR}/generators/release_package.py
+    BYPRODUCTS ${RELEASE_ZIP}
     COMMENT "Making the release package ${RELEASE_NAME}.zip"
     VERBATIM)
-add_custom_target(release DEPENDS ${RELEASE_ZIP})

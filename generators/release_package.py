@@ -14,6 +14,7 @@ since 1970, UTC), and hold nothing of the machine that made them.
 
 import argparse
 import hashlib
+import io
 import subprocess
 import sys
 import time
@@ -79,7 +80,8 @@ def main():
     files.append(("SHA256SUMS", sums.encode("ascii")))
 
     stamp = entry_time(given.source, given.time)
-    with zipfile.ZipFile(given.output, "w") as package:
+    packed = io.BytesIO()
+    with zipfile.ZipFile(packed, "w") as package:
         folder = zipfile.ZipInfo(given.name + "/", stamp)
         folder.create_system = 0          # MS-DOS attributes, as Windows reads them
         folder.external_attr = 0x10       # a directory
@@ -90,6 +92,16 @@ def main():
             entry.external_attr = 0x20    # archive, no other attribute
             entry.compress_type = zipfile.ZIP_DEFLATED
             package.writestr(entry, data, compresslevel=9)
+    # Left alone when it holds these bytes already, so that nothing after it
+    # runs again for nothing.
+    try:
+        with open(given.output, "rb") as f:
+            if f.read() == packed.getvalue():
+                return 0
+    except OSError:
+        pass
+    with open(given.output, "wb") as f:
+        f.write(packed.getvalue())
     return 0
 
 
