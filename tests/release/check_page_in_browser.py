@@ -4,8 +4,9 @@ DevTools protocol (over a pipe, so no port is opened): as a phone 390 px wide,
 which reads the page's viewport tag, and as a PC window 1280 px wide. At each
 width the document is no wider than the window, every box and table fits or
 scrolls within itself, and the picture's marks cover the quantity column and
-the "Uwagi:" line character by character. Then the page is printed to A4 and
-the picture with its caption stands on one page.
+the "Uwagi:" line character by character. Then the page is printed to A4:
+the picture with its caption stands on one page, and so does each sentence
+that leads into a table or box, with it.
 
     check_page_in_browser.py PAGE [CHROMIUM]
 """
@@ -101,18 +102,28 @@ MEASURE = r"""
 })()
 """
 
-# Before printing: the picture's frame and its caption drawn in a colour that
-# nothing else on the page has, so that the printout shows on which pages they
-# stand. Colours change no layout.
-MARK_PICTURE = r"""
-(function () {
-  var picture = document.querySelector('.obraz');
-  if (!picture) return false;
-  picture.querySelector('svg rect').setAttribute('stroke', '#ff00ff');
-  var caption = picture.querySelector('.podpis');
-  if (caption) caption.style.color = '#ff00ff';
-  return !!caption;
-})()
+# Before printing: one block (the picture with its caption, or a lead-in with
+# its table or box) drawn in a colour that nothing else on the page has, so
+# that the printout shows on which pages it stands. Colours change no layout.
+# Returns the number of such blocks and what the one marked is, or nothing
+# when it is missing.
+MARK_BLOCK = r"""
+(function (n) {
+  var blocks = document.querySelectorAll('.obraz, .wstep');
+  var block = blocks[n];
+  if (!block) return null;
+  if (block.className === 'obraz') {
+    var caption = block.querySelector('.podpis');
+    if (!caption) return null;
+    block.querySelector('svg rect').setAttribute('stroke', '#ff00ff');
+    caption.style.color = '#ff00ff';
+  } else {
+    block.style.color = '#ff00ff';
+  }
+  var start = block.textContent.replace(/\s+/g, ' ').slice(0, 30);
+  return [blocks.length, block.className === 'obraz' ? 'the picture and its caption'
+                                                    : 'the lead-in "' + start + '" and its table or box'];
+})(%d)
 """
 MAGENTA = re.compile(rb"(^|\s)1 0 1 (RG|rg)(\s|$)")
 
@@ -234,21 +245,29 @@ def main():
                 print("at %d px: %s" % (width, "well" if not found else "%d faults" % len(found)))
 
             browser.call("Emulation.clearDeviceMetricsOverride", session)
-            browser.call("Page.navigate", session, url="file://" + page)
-            browser.wait_for("Page.loadEventFired", session)
-            if not browser.call("Runtime.evaluate", session, expression=MARK_PICTURE,
-                                returnByValue=True)["result"].get("value"):
-                wrong.append("no picture with a caption to print")
-            printed = browser.call("Page.printToPDF", session, paperWidth=8.27, paperHeight=11.69,
-                                   preferCSSPageSize=True, printBackground=True)
+            printed = []
+            block, blocks = 0, 1
+            while block < blocks:
+                browser.call("Page.navigate", session, url="file://" + page)
+                browser.wait_for("Page.loadEventFired", session)
+                marked = browser.call("Runtime.evaluate", session, expression=MARK_BLOCK % block,
+                                      returnByValue=True)["result"].get("value")
+                if not marked:
+                    break
+                blocks, what = marked
+                pdf = browser.call("Page.printToPDF", session, paperWidth=8.27, paperHeight=11.69,
+                                   preferCSSPageSize=True, printBackground=True)["data"]
+                printed.append((what, pdf_pages(base64.b64decode(pdf))))
+                block += 1
         finally:
             browser.close()
-    pages = pdf_pages(base64.b64decode(printed["data"]))
-    holding = [n + 1 for n, content in enumerate(pages) if MAGENTA.search(content)]
-    print("printed on A4: %d pages, the picture on page(s) %s" % (len(pages), holding))
-    if len(holding) != 1:
-        wrong.append("printed on A4, the picture and its caption stand on pages %s of %d, not on one"
-                     % (holding, len(pages)))
+    if not any(what.startswith("the picture") for what, _ in printed):
+        wrong.append("no picture with a caption to print")
+    for what, pages in printed:
+        holding = [n + 1 for n, content in enumerate(pages) if MAGENTA.search(content)]
+        print("printed on A4: %d pages, %s on page(s) %s" % (len(pages), what, holding))
+        if len(holding) != 1:
+            wrong.append("printed on A4, %s stand on pages %s of %d, not on one" % (what, holding, len(pages)))
     for item in wrong:
         print("FAILED: " + item)
     return 1 if wrong else 0
