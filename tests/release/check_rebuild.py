@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Builds the release package a second time, from a copy of the source in
-another folder into another build tree, minutes after the first, and holds
+another folder into another build tree, later than the first, and holds
 the DLL and the zip to the first build's bytes. Neither build's package may
 carry a path of the folders it was built in.
 
