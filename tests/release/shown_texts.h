@@ -1,8 +1,8 @@
 // Every text the plug-in shows, and how each stands in a guide: turned from
 // the Mazovia code page into UTF-8 and cut at its arguments, highlight marks
 // and line breaks into pieces, each to be found as it is. The Markdown guide
-// (user_guide_test.cpp) and its web page in the release package
-// (user_guide_page_test.cpp) must both quote them all.
+// and its web page in the release package must both quote them all
+// (user_guide_test.cpp).
 #pragma once
 
 #include "frame/compat_texts.h"
