@@ -7,14 +7,11 @@ namespace {
 
 using hand_print::PluginCalls;
 
-class EventHook : public ::testing::Test {
+class EventHook : public hand_print::PrintTest {
 protected:
-    PluginUnderTest plugin;
     void SetUp() override {
-        ASSERT_TRUE(plugin.Loaded());
-        ASSERT_EQ(plugin.RegisterQuietly(), 0);
+        PrintTest::SetUp();
         StandinSetEventResult(0x1234ABCD);
-        StandinClearLogs();
     }
 };
 
