@@ -390,6 +390,7 @@ void RunPluginCases(const char *folder) {
         ReportFailure(FailedRuns);
         return;
     }
+    ReportLine(TEXT_TEMP_FOLDER, temp_folder);
     char failed_name[MAX_PATH];
     unsigned equal = 0;
     if (!WriteCarriedFiles(temp_folder, failed_name, &error)) {

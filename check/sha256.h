@@ -4,6 +4,10 @@
 
 #include <stdint.h>
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 typedef struct {
     uint32_t state[8];
     uint32_t bit_count_low;
@@ -15,3 +19,7 @@ typedef struct {
 void Sha256Begin(Sha256 *sha);
 void Sha256Add(Sha256 *sha, const void *bytes, unsigned length);
 void Sha256End(Sha256 *sha, unsigned char digest[32]);
+
+#ifdef __cplusplus
+}
+#endif

@@ -40,13 +40,14 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND}
             -DNAME=${RELEASE_NAME}
             -DDLL=$<TARGET_FILE:opakzb>
+            -DCHECK_PROGRAM=$<TARGET_FILE:sprawdz>
             -DNOTEPAD_TEXT=${RELEASE_NOTEPAD_TEXT}
             -DUSER_GUIDE_PAGE=${RELEASE_USER_GUIDE_PAGE}
             -DREADME=${RELEASE_README}
             -DZIP_PROGRAM=${ZIP_PROGRAM}
             -DOUTPUT=${RELEASE_ZIP}
             -P ${PROJECT_SOURCE_DIR}/cmake/release_package.cmake
-    DEPENDS opakzb ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE} ${RELEASE_README}
+    DEPENDS opakzb sprawdz ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE} ${RELEASE_README}
             ${PROJECT_SOURCE_DIR}/cmake/release_package.cmake
     COMMENT "Making the release package ${RELEASE_NAME}.zip"
     VERBATIM)

@@ -1,5 +1,5 @@
 # Writes the release zip. Run by the release target (cmake/release.cmake):
-#   cmake -DNAME=opakzb-1.0.0 -DDLL=... -DNOTEPAD_TEXT=docs/CZYTAJ.txt
+#   cmake -DNAME=opakzb-1.0.0 -DDLL=... -DCHECK_PROGRAM=.../sprawdz.exe -DNOTEPAD_TEXT=docs/CZYTAJ.txt
 #         -DUSER_GUIDE_PAGE=.../instrukcja.html -DREADME=README.md
 #         -DZIP_PROGRAM=... -DOUTPUT=.../opakzb-1.0.0.zip -P this file
 #
@@ -15,7 +15,7 @@
 # sha256sum accepts.
 cmake_minimum_required(VERSION 3.25)
 
-foreach(input NAME DLL NOTEPAD_TEXT USER_GUIDE_PAGE README OUTPUT)
+foreach(input NAME DLL CHECK_PROGRAM NOTEPAD_TEXT USER_GUIDE_PAGE README OUTPUT)
     if(NOT ${input})
         message(FATAL_ERROR "release_package.cmake needs ${input}")
     endif()
@@ -36,6 +36,7 @@ file(MAKE_DIRECTORY "${stage}")
 # Name in the package, how it is written, then the file it comes from.
 set(contents
     opakzb.dll binary "${DLL}"
+    sprawdz.exe binary "${CHECK_PROGRAM}"
     CZYTAJ.txt text "${NOTEPAD_TEXT}"
     instrukcja.html text "${USER_GUIDE_PAGE}"
     README.md text "${README}")

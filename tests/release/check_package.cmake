@@ -1,8 +1,8 @@
 # Checks the release package as unpacked (unpack_package.cmake):
-#   cmake -DWORK=<unpacked> -DNAME=opakzb-<version> -DDLL=... -DNOTEPAD_TEXT=...
+#   cmake -DWORK=<unpacked> -DNAME=opakzb-<version> -DDLL=... -DCHECK_PROGRAM=... -DNOTEPAD_TEXT=...
 #         -DREADME=... -P this file
 #
-# It holds exactly one folder NAME with the DLL as built, the texts, and
+# It holds exactly one folder NAME with the DLL and the check program as built, the texts, and
 # SHA256SUMS. Every text opens in Notepad as it should: UTF-8 with a byte-order
 # mark and CRLF line ends, and the texts kept in the source say there what they
 # say in the source. SHA256SUMS is plain ASCII with CRLF, lists every other
@@ -16,20 +16,25 @@ endmacro()
 
 file(GLOB_RECURSE unpacked LIST_DIRECTORIES false RELATIVE "${WORK}" "${WORK}/*")
 list(SORT unpacked)
-set(files CZYTAJ.txt README.md SHA256SUMS instrukcja.html opakzb.dll)
+set(files CZYTAJ.txt README.md SHA256SUMS instrukcja.html opakzb.dll sprawdz.exe)
 list(TRANSFORM files PREPEND "${NAME}/" OUTPUT_VARIABLE expected)
 if(NOT unpacked STREQUAL expected)
     fail("contents: expected '${expected}', found '${unpacked}'")
 endif()
 set(folder "${WORK}/${NAME}")
 
-if(EXISTS "${folder}/opakzb.dll")
-    file(SHA256 "${folder}/opakzb.dll" packed)
-    file(SHA256 "${DLL}" built)
-    if(NOT packed STREQUAL built)
-        fail("opakzb.dll differs from ${DLL}")
+foreach(pair "opakzb.dll|${DLL}" "sprawdz.exe|${CHECK_PROGRAM}")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 name)
+    list(GET pair 1 built_file)
+    if(EXISTS "${folder}/${name}")
+        file(SHA256 "${folder}/${name}" packed)
+        file(SHA256 "${built_file}" built)
+        if(NOT packed STREQUAL built)
+            fail("${name} differs from ${built_file}")
+        endif()
     endif()
-endif()
+endforeach()
 
 # Line ends: CRLF on every line, the last one too, and no CR alone. Read as
 # bytes, since file(READ) as text takes CRLF for a line end.
