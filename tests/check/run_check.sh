@@ -70,7 +70,7 @@ verdict_bad() {
 # it still running, no VELTRA.dll astray.
 after_the_run() {
     local temp_line unix_temp
-    temp_line=$(grep -a '^   Folder tymczasowy: ' "$report" | head -1 | tr -d '\r' | tr '\\' /)
+    temp_line=$(grep -a '^   Folder tymczasowy: ' "$report" | head -1 | tr -d '\r' | tr '\\' / || true)
     if [ -n "$temp_line" ]; then
         unix_temp=$temp_root/$(basename "$temp_line")
         [ ! -e "$unix_temp" ] || fail "the temporary folder $unix_temp is still there"
@@ -94,15 +94,15 @@ after_the_run() {
     [ -z "$found" ] || fail "after the run, a VELTRA.dll outside the temporary folder: $found"
 }
 
-# The registry as exported, one "key|value line" each, without what Wine
-# itself rewrites as it runs (its own keys and the times it stamps).
+# The registry as exported, one "key|value line" each, so that a value
+# written anywhere shows with its key. (Runs in this prefix have left it
+# byte-identical; a key that Wine itself comes to rewrite would be left out
+# here, by name.)
 registry_lines() {
     iconv -f UTF-16LE -t UTF-8 "$1" | tr -d '\r' | awk '
         /^\[/ { key = $0; next }
         /^$/ { next }
-        { print key "|" $0 }' |
-        grep -v -E '^\[HKEY_(CURRENT_USER|USERS\\[^]]*)\\Software\\Wine\\|^\[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\(Session Manager|DeviceClasses)|^\[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\Perflib' |
-        sort
+        { print key "|" $0 }' | sort
 }
 
 documents_and_modes() { # every line of cases.txt reported equal
@@ -124,6 +124,7 @@ passes)
     registry_export "$work/registry_before.reg"
     run_once
     registry_export "$work/registry_after.reg"
+    [ "$(registry_lines "$work/registry_before.reg" | wc -l)" -gt 1000 ] || fail "the registry did not export"
     verdict_good
     for name in opakzb.dll sprawdz.exe CZYTAJ.txt instrukcja.html README.md; do
         has "   poprawny    $name"
@@ -161,8 +162,8 @@ faulty_cell)
     for mode in 0x027F 0x037F 0x1372 0x007F; do
         has "   faktura.txt (przykladowa faktura z README), tryb FPU $mode: RÓŻNICA w wierszu 15 wydruku"
     done
-    has '      oczekiwano: "  3 Mleko UHT 3,2% 1 l                         48,000/4,00"'
-    has '      otrzymano:  "  3 Mleko UHT 3,2% 1 l                         48,000/4,01"'
+    has '      oczekiwano: "  3 Mleko UHT 3,2% 1 l                            48,000/4,00"'
+    has '      otrzymano:  "  3 Mleko UHT 3,2% 1 l                            48,000/4,01"'
     has "Wtyczka nie drukuje na tym komputerze tak, jak powinna."
     after_the_run ;;
 crash)
