@@ -1,7 +1,7 @@
 // Calls of entries the host exports: the first one binds the entry and goes
 // on into the host function as if called directly; later ones go straight.
-#include "tests/binding/binding_support.h"
-#include "tests/binding/call_probes.h"
+#include "tests/frame/binding_support.h"
+#include "tests/frame/call_probes.h"
 
 namespace {
 

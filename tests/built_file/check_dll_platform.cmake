@@ -72,7 +72,7 @@ endforeach()
 
 # ---- Reading the file ---------------------------------------------------------
 
-include(${CMAKE_CURRENT_LIST_DIR}/../support/dll_imports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/dll_imports.cmake)
 
 function(run_tool out)
     execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE error RESULT_VARIABLE rc)

@@ -30,7 +30,7 @@ namespace {
 constexpr bool OnWindows9x = COMPAT_WINDOWS_9X != 0;
 
 // This program's own stand-in for GetStartupInfoW, exported under that name
-// (main_module_exports.def): the process's main module, last in the chain.
+// (compat_main_module_exports.def): the process's main module, last in the chain.
 int32_t MainModuleStartupInfoCalls;
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "frame/host_binding.h"
 #include "frame/host_ordinals.h"
 #include "standin/standin_control.h"
-#include "tests/binding/report_texts.h"
+#include "tests/frame/report_texts.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

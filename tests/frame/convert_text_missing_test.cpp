@@ -1,7 +1,7 @@
 // ConvertText (52158) missing: this program's VELTRA.dll lacks it. Every
 // report converts its texts through ConvertText, so the report of its own
 // absence, and any report after it, stays in the host's character set.
-#include "tests/binding/binding_support.h"
+#include "tests/frame/binding_support.h"
 
 namespace {
 

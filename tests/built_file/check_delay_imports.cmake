@@ -5,7 +5,7 @@
 #   cmake -DDLL=opakzb.dll -DREADOBJ=llvm-readobj -P this file
 
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../support/dll_imports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/dll_imports.cmake)
 
 set(expected_TELVI.dll
     GetConsoleWindow MultiByteToWideChar IsProcessorFeaturePresent FindFirstFileExA

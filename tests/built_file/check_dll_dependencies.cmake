@@ -1,10 +1,10 @@
 # Checks what the installation guide promises of the built DLL beyond the
-# host contract and the delay imports (tests/contract, tests/compat): at load
+# host contract and the delay imports (the other checks here): at load
 # it needs nothing but system DLLs and the host's VELTRA.DLL, so no runtime DLL
 # (libstdc++, libgcc, winpthread) has to stand beside it.
 #   cmake -DDLL=opakzb.dll -DREADOBJ=llvm-readobj -P this file
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/../support/dll_imports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/dll_imports.cmake)
 
 set(failures "")
 macro(fail text)

@@ -2,7 +2,7 @@
 // HostMessage call, the first-run notice's, is reported in the system box,
 // which the host supplies through HostQuery(2, "MessageBoxA").
 #include "frame/host_ordinals.h"
-#include "tests/binding/report_texts.h"
+#include "tests/frame/report_texts.h"
 #include "tests/support/plugin_under_test.h"
 
 namespace {

@@ -2,7 +2,7 @@
 # contract with the host:
 #   cmake -DDLL=opakzb.dll -DREADOBJ=llvm-readobj -DOBJDUMP=llvm-objdump -P this file
 
-include(${CMAKE_CURRENT_LIST_DIR}/../support/dll_imports.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/dll_imports.cmake)
 
 function(fail what)
     message(FATAL_ERROR "${DLL}: ${what}")

@@ -1,7 +1,7 @@
 // The generated host binding table, read through the entries' layout, and the
 // fallback stubs, called bare, before anything is bound.
-#include "tests/binding/binding_support.h"
-#include "tests/binding/call_probes.h"
+#include "tests/frame/binding_support.h"
+#include "tests/frame/call_probes.h"
 
 #include <set>
 

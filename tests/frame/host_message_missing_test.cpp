@@ -1,6 +1,6 @@
 // HostMessage (52028) missing: this program's VELTRA.dll lacks it, so its
 // report cannot use it and comes in the system's message box instead.
-#include "tests/binding/binding_support.h"
+#include "tests/frame/binding_support.h"
 
 namespace {
 

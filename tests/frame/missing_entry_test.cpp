@@ -2,8 +2,8 @@
 // and no RoundValue, 52179; no stand-in has the entries the plug-in never
 // calls): the report in the host's dialog, the user's answer, and what the
 // entry leads to afterwards.
-#include "tests/binding/binding_support.h"
-#include "tests/binding/call_probes.h"
+#include "tests/frame/binding_support.h"
+#include "tests/frame/call_probes.h"
 
 #include <cstdio>
 
