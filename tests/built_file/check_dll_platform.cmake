@@ -1,10 +1,11 @@
-# Checks the built plug-in DLL the way the loaders and CPUs of its oldest
-# systems read it (Windows 95 and NT 4, the Pentium), which Wine does not:
-#   cmake -DDLL=opakzb.dll -DMAP=opakzb.map -DREADOBJ=llvm-readobj
-#         -DOBJDUMP=llvm-objdump -P this file
-# MAP is the linker's map of the DLL, which names the code at each address of
-# the stripped file. Each row of the table below is one rule, with where it
-# comes from; a failing row names every item that breaks it.
+# Checks built binaries the way the loaders and CPUs of the plug-in's oldest
+# systems read them (Windows 95 and NT 4, the Pentium), which Wine does not:
+#   cmake "-DBINARIES=opakzb.dll|opakzb.map;..." -DREADOBJ=llvm-readobj
+#         -DOBJDUMP=llvm-objdump -DWORK=<scratch folder> -P this file
+# Each binary comes with the linker's map of it, which names the code at each
+# address of a stripped file. Each row of the table below is one rule, with
+# where it comes from; every row runs over every binary, and a failing row
+# names every item that breaks it.
 cmake_minimum_required(VERSION 3.25)
 
 # ---- The rows -----------------------------------------------------------------
@@ -81,8 +82,6 @@ function(run_tool out)
     endif()
     set(${out} "${output}" PARENT_SCOPE)
 endfunction()
-
-run_tool(file_headers ${READOBJ} --file-headers ${DLL})
 
 # ---- The checks: each appends the offending items to `problems` --------------
 
@@ -217,8 +216,8 @@ function(check_pentium_instructions)
     math(EXPR image_base "${CMAKE_MATCH_1}")
     read_text_symbols()
 
-    get_filename_component(work ${MAP} DIRECTORY)
-    set(listing ${work}/opakzb_disassembly.txt)
+    get_filename_component(name ${DLL} NAME)
+    set(listing ${WORK}/${name}_disassembly.txt)
     run_tool(disassembly ${OBJDUMP} -d --no-show-raw-insn ${DLL})
     file(WRITE ${listing} "${disassembly}")
     set(operand_regex "%[xy]?mm[0-9]")
@@ -278,21 +277,34 @@ endfunction()
 
 # ---- Running the table --------------------------------------------------------
 
-set(report "")
-foreach(row IN LISTS rows)
-    string(REPLACE "|" ";" parts "${row}")
-    list(GET parts 0 check)
-    list(GET parts 1 rule)
-    list(GET parts 2 source)
-    set(problems "")
-    cmake_language(CALL ${check})
-    if(problems)
-        list(JOIN problems "\n      " items)
-        string(APPEND report "  FAILED: ${rule}\n    (${source})\n    offending:\n      ${items}\n")
-    else()
-        message(STATUS "passed: ${rule}")
+file(MAKE_DIRECTORY ${WORK})
+set(reports "")
+foreach(binary IN LISTS BINARIES)
+    string(REPLACE "|" ";" binary "${binary}")
+    list(GET binary 0 DLL)
+    list(GET binary 1 MAP)
+    run_tool(file_headers ${READOBJ} --file-headers ${DLL})
+    set(report "")
+    foreach(row IN LISTS rows)
+        string(REPLACE "|" ";" parts "${row}")
+        list(GET parts 0 check)
+        list(GET parts 1 rule)
+        list(GET parts 2 source)
+        set(problems "")
+        cmake_language(CALL ${check})
+        if(problems)
+            list(JOIN problems "\n      " items)
+            string(APPEND report "  FAILED: ${rule}\n    (${source})\n    offending:\n      ${items}\n")
+        else()
+            message(STATUS "${DLL}: passed: ${rule}")
+        endif()
+    endforeach()
+    if(report)
+        string(APPEND reports "${DLL}:\n${report}")
     endif()
 endforeach()
-if(report)
-    message(FATAL_ERROR "${DLL}:\n${report}")
+if(NOT BINARIES)
+    message(FATAL_ERROR "no binaries to check")
+elseif(reports)
+    message(FATAL_ERROR "${reports}")
 endif()
