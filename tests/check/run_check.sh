@@ -20,6 +20,7 @@ mkdir -p "$work"
 (cd "$work" && "$cmake" -E tar xf "$zip")
 package=$work/$package_name
 temp_root=$(echo "$prefix"/drive_c/users/*/Temp)
+report_name=sprawdz-raport.txt
 
 case $case_name in
 damaged_dll)
@@ -27,7 +28,11 @@ damaged_dll)
     # checksum tells.
     size=$(stat -c %s "$package/opakzb.dll")
     printf '\x5a' | dd of="$package/opakzb.dll" bs=1 seek=$((size - 1)) conv=notrunc status=none ;;
-missing_dll) rm "$package/opakzb.dll" ;;
+missing_dll)
+    rm "$package/opakzb.dll"
+    # A report of an earlier check stays as it is: the new one takes a new name.
+    printf 'earlier report\r\n' >"$package/sprawdz-raport.txt"
+    report_name=sprawdz-raport-2.txt ;;
 not_a_plugin | faulty_cell | crash | hang) cp "$faulty_dll" "$package/opakzb.dll" ;;
 esac
 
@@ -81,15 +86,15 @@ after_the_run() {
     local now new
     now=$(cd "$package" && ls)
     new=$(comm -13 <(echo "$before") <(echo "$now"))
-    [ "$new" = "sprawdz-raport.txt" ] || fail "new files beside the program: '$new'"
-    if [ -f "$package/sprawdz-raport.txt" ]; then
+    [ "$new" = "$report_name" ] || fail "new files beside the program: '$new'"
+    if [ -f "$package/$report_name" ]; then
         local length
-        length=$(stat -c %s "$package/sprawdz-raport.txt")
-        cmp -s -n "$length" "$package/sprawdz-raport.txt" "$report" ||
+        length=$(stat -c %s "$package/$report_name")
+        cmp -s -n "$length" "$package/$report_name" "$report" ||
             fail "the report file is not what stdout showed"
-        rm "$package/sprawdz-raport.txt"
+        rm "$package/$report_name"
     fi
-    has "Raport zapisano w pliku: Z:${package//\//\\}\\sprawdz-raport.txt"
+    has "Raport zapisano w pliku: Z:${package//\//\\}\\$report_name"
     found=$(stray_veltra)
     [ -z "$found" ] || fail "after the run, a VELTRA.dll outside the temporary folder: $found"
 }
@@ -147,7 +152,8 @@ missing_dll)
     has "   BRAK        opakzb.dll"
     has "   Brak pliku opakzb.dll obok programu: wtyczki nie uruchomiono."
     lacks "Folder tymczasowy"
-    after_the_run ;;
+    after_the_run
+    [ "$(cat "$package/sprawdz-raport.txt")" = $'earlier report\r' ] || fail "the earlier report was overwritten" ;;
 not_a_plugin)
     run_once
     verdict_bad
