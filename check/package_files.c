@@ -106,6 +106,7 @@ void CheckPackageFiles(const char *folder) {
     }
     sums[size] = '\0';
     unsigned line_number = 0;
+    int plugin_listed = 0;
     char *line = sums;
     while (*line) {
         char *next = CutLine(line);
@@ -120,6 +121,7 @@ void CheckPackageFiles(const char *folder) {
         } else {
             DWORD error = 0;
             int state = HashFile(path, found, &error);
+            plugin_listed |= lstrcmpiA(name, PLUGIN_FILE_NAME) == 0;
             if (state == FileCorrect)
                 for (unsigned i = 0; i < 32; ++i)
                     if (found[i] != listed[i])
@@ -136,5 +138,11 @@ void CheckPackageFiles(const char *folder) {
                 ReportFailure(FailedFiles);
         }
         line = next;
+    }
+    // A list without the plug-in is not the package's own: its DLL would
+    // go unchecked.
+    if (!plugin_listed) {
+        ReportLine(TEXT_PLUGIN_NOT_LISTED);
+        ReportFailure(FailedFiles);
     }
 }

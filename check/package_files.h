@@ -1,6 +1,9 @@
 // The package's files held to its SHA256SUMS.
 #pragma once
 
+// The plug-in's file in the package.
+#define PLUGIN_FILE_NAME "opakzb.dll"
+
 // folder ends with a backslash. Reports a row for every file listed.
 void CheckPackageFiles(const char *folder);
 

@@ -15,7 +15,6 @@ enum { RunTimeLimitSeconds = 20 };
 static const char HostProgram[] = "veltra_host.exe";
 static const char CasesFile[] = "cases.txt";
 static const char OutputFile[] = "wydruk.txt";
-static const char PluginFile[] = "opakzb.dll";
 
 typedef struct {
     const char *document;
@@ -372,7 +371,7 @@ static int RunCase(const Case *run, const char *plugin_path, unsigned *equal) {
 void RunPluginCases(const char *folder) {
     char plugin_path[MAX_PATH];
     ReportLine(TEXT_RUNS_SECTION);
-    if (!JoinPath(plugin_path, folder, PluginFile) || GetFileAttributesA(plugin_path) == INVALID_FILE_ATTRIBUTES) {
+    if (!JoinPath(plugin_path, folder, PLUGIN_FILE_NAME) || GetFileAttributesA(plugin_path) == INVALID_FILE_ATTRIBUTES) {
         ReportLine(TEXT_NO_DLL);
         ReportFailure(FailedRuns);
         return;

@@ -3,7 +3,7 @@
 # would from a command prompt (`sprawdz /raport`), in one situation, and holds
 # its report and what it left behind to what that situation must give:
 #   run_check.sh CASE WINE_RUN WINEPREFIX CMAKE ZIP PACKAGE_NAME WORK [DLL]
-# CASE: passes, damaged_dll, missing_dll, not_a_plugin, faulty_cell, crash,
+# CASE: passes, damaged_dll, unlisted_dll, missing_dll, not_a_plugin, faulty_cell, crash,
 # hang, windows_versions. DLL is the faulty plug-in that replaces opakzb.dll.
 #
 # The report is Windows-1250; the texts below are written in UTF-8 and
@@ -33,6 +33,7 @@ missing_dll)
     # A report of an earlier check stays as it is: the new one takes a new name.
     printf 'earlier report\r\n' >"$package/sprawdz-raport.txt"
     report_name=sprawdz-raport-2.txt ;;
+unlisted_dll) sed -i '/  opakzb\.dll\r$/d' "$package/SHA256SUMS" ;;
 not_a_plugin | faulty_cell | crash | hang) cp "$faulty_dll" "$package/opakzb.dll" ;;
 esac
 
@@ -145,6 +146,12 @@ damaged_dll)
     has "   USZKODZONY  opakzb.dll"
     has "   poprawny    sprawdz.exe"
     has "Pliki pakietu są uszkodzone albo ich brakuje."
+    after_the_run ;;
+unlisted_dll)
+    run_once
+    verdict_bad
+    lacks "   poprawny    opakzb.dll"
+    has "   Plik SHA256SUMS nie wymienia pliku opakzb.dll: to nie jest lista tego pakietu."
     after_the_run ;;
 missing_dll)
     run_once
