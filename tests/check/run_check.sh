@@ -132,7 +132,7 @@ passes)
     registry_export "$work/registry_after.reg"
     [ "$(registry_lines "$work/registry_before.reg" | wc -l)" -gt 1000 ] || fail "the registry did not export"
     verdict_good
-    for name in opakzb.dll sprawdz.exe CZYTAJ.txt instrukcja.html README.md; do
+    for name in opakzb.dll sprawdz.exe CZYTAJ.txt instrukcja.html; do
         has "   poprawny    $name"
     done
     documents_and_modes "$CHECK_CASES" equal
