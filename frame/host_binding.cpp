@@ -20,17 +20,13 @@
 #include "frame/frame_texts.h"
 #include "frame/host_ordinals.h"
 #include "frame/missing_entry_text.h"
+#include "frame/text_buffer_sizes.h"
 
 #include <windows.h>
 
 #include <cstring>
 
 namespace {
-
-// Sizes of the report's buffers.
-constexpr uint32_t ModuleNameSize = 300;
-constexpr size_t TitleSize = 108;
-constexpr size_t CaptionSize = 104;
 
 constexpr UINT SystemBoxStyle = MB_ABORTRETRYIGNORE | MB_ICONERROR | MB_TASKMODAL; // 0x2012
 
@@ -95,19 +91,19 @@ extern "C" void __stdcall ResolveHostEntry(uint32_t entry, HostEntrySlot *slot) 
 }
 
 int32_t ReportMissingEntry(uint32_t entry) {
-    char moduleName[ModuleNameSize];
+    char moduleName[ReportModuleNameBufferSize];
     const char *moduleText = frame_texts::UnknownModule;
-    if (Binding.mainModuleFileName(moduleName, ModuleNameSize) != 0) {
-        moduleName[ModuleNameSize - 1] = '\0';
+    if (Binding.mainModuleFileName(moduleName, ReportModuleNameBufferSize) != 0) {
+        moduleName[ReportModuleNameBufferSize - 1] = '\0';
         moduleText = moduleName;
     }
 
-    char title[TitleSize];
+    char title[ReportTitleBufferSize];
     CopyPluginTitle(title);
 
     char message[MissingEntryMessageSize];
     ComposeMissingEntryMessage(message, moduleText, entry, title);
-    char caption[CaptionSize];
+    char caption[ReportCaptionBufferSize];
     std::strcpy(caption, frame_texts::MissingEntrySystemCaption);
 
     // Converting goes through the host's own ConvertText. When that is the

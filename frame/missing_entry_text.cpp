@@ -7,9 +7,6 @@
 
 namespace {
 
-// Ample for a 32-bit ordinal in decimal.
-constexpr size_t EntryTextSize = 104;
-
 // Three "%s" give way to their arguments; the rest of the template stays.
 constexpr size_t TemplateFixedLength = sizeof frame_texts::MissingEntryTemplate - 1 - 3 * 2;
 
@@ -37,7 +34,7 @@ void ReplaceHighlightMarks(char *text) {
 } // namespace
 
 void ComposeMissingEntryMessage(char *message, const char *moduleText, uint32_t entry, const char *title) {
-    char entryText[EntryTextSize];
+    char entryText[ReportOrdinalTextBufferSize];
     FormatMessageText(entryText, sizeof entryText, "%lu", static_cast<unsigned long>(entry));
 
     // The module text takes what the other texts leave; a title that leaves

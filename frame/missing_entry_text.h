@@ -4,11 +4,9 @@
 // Plain standard C++: no platform headers, no host calls.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include "frame/text_buffer_sizes.h"
 
-// The message buffer's size, terminator included.
-inline constexpr size_t MissingEntryMessageSize = 508;
+#include <cstdint>
 
 // Fills message (MissingEntryMessageSize bytes) from the report's template
 // with the module text, the entry's ordinal in decimal and the plug-in's

@@ -7,7 +7,7 @@
 // Input: the units' bits (8 bytes), the packages' bits (8), the decimals (4),
 // whether there are packages (the lowest bit of 1 byte), a buffer size (2).
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference/slow_number_text.h"
+#include "tests/reference/slow_number_text.h"
 #include "print/cell_text.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // number must be the slow reference reader's, bit for bit.
 #include "fuzz/fuzz_support.h"
 #include "print/number_text.h"
-#include "fuzz/reference/slow_number_text.h"
+#include "tests/reference/slow_number_text.h"
 
 #include <memory>
 

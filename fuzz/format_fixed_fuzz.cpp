@@ -7,7 +7,7 @@
 // Input: the double's bits (8 bytes), the decimals (4), the buffer size (2),
 // the length of the text already in the buffer (1).
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference/slow_number_text.h"
+#include "tests/reference/slow_number_text.h"
 #include "print/number_text.h"
 
 namespace {

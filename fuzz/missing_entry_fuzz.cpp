@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr size_t TitleBufferSize = 108;
-
 std::string UpToZero(const std::string &bytes) { return bytes.substr(0, bytes.find('\0')); }
 
 std::string WithoutMarks(std::string text) {
@@ -35,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string rest = input.Rest();
     std::string title = frame_texts::PluginTitle;
     std::string piece = rest;
-    if (titleLength < TitleBufferSize) {
+    if (titleLength < ReportTitleBufferSize) {
         title = UpToZero(rest.substr(0, titleLength));
         piece = rest.substr(std::min(titleLength, rest.size()));
     }

@@ -5,8 +5,8 @@
 //
 // Usage: fuzz_seeds <folder>; writes <folder>/<target>/<seed name>.
 #include "fuzz/fuzz_support.h"
-#include "fuzz/reference/big_unsigned.h"
-#include "fuzz/reference/slow_number_text.h"
+#include "tests/reference/big_unsigned.h"
+#include "tests/reference/slow_number_text.h"
 
 #include <cfloat>
 #include <climits>

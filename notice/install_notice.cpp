@@ -5,6 +5,7 @@
 #include "frame/frame.h"
 #include "frame/host_api.h"
 #include "frame/message_format.h"
+#include "frame/text_buffer_sizes.h"
 #include "notice/notice_texts.h"
 
 #include <cstdarg>
@@ -13,8 +14,6 @@
 namespace {
 
 constexpr int32_t InfoDialog = 1194;
-constexpr size_t TitleBufferSize = 308;
-constexpr size_t TextBufferSize = 304;
 
 // Hands the trailing arguments to ProfileValue as its argument list.
 int16_t AccessSetting(int16_t mode, const char *section, const char *key, const char *format, ...) {
@@ -44,9 +43,9 @@ int32_t ShowInstallNotice() {
     if (flag != 0)
         return 0;
 
-    char title[TitleBufferSize];
+    char title[NoticeTitleBufferSize];
     CopyPluginTitle(title);
-    char text[TextBufferSize];
+    char text[NoticeTextBufferSize];
     // Bounded by the buffer's size, whatever the arguments: a title is a
     // constant today, but the buffer must not depend on that.
     FormatMessageText(text, sizeof text, notice_texts::Installed, title);

@@ -3,10 +3,28 @@
 #include <cstdlib>
 #include <cstring>
 
-FactorIndex PackageFactorIndex;
 IndexMemory FactorIndexMemory = {&std::malloc, &std::free};
 
 namespace {
+
+// Open addressing over the 32-bit key pair: each slot holds the position of an
+// entry plus one, 0 for a free slot; at most half the slots are used. Beside
+// the slots, one bit an entry tells whether it is the first of its key.
+//
+// The host prints the cells in line order, and the entries stand in line
+// order, so the entry a cell wants is most often the one after the entry the
+// cell before it found. When that one has the key and is the first of it,
+// the lookup takes it without touching the slots: reading the table and the
+// bits from start to end costs far less, in a long document, than jumping
+// about the slots.
+struct FactorIndex {
+    uint32_t *slots;      // null: no index, the table is scanned
+    uint32_t *firstBits;  // bit p: entry p is the first of its key
+    uint32_t slotBits;    // the slot count is 2 to this power, at least 2
+    int32_t nextPosition; // the entry after the one found last
+};
+
+FactorIndex PackageFactorIndex;
 
 uint32_t KeyOf(int16_t itemKeyHigh, int16_t itemKeyLow) {
     return static_cast<uint32_t>(static_cast<uint16_t>(itemKeyHigh)) << 16 | static_cast<uint16_t>(itemKeyLow);
@@ -80,24 +98,33 @@ void IndexPackageFactors(const FactorTable &table) {
     PackageFactorIndex = {slots, firstBits, slotBits, 0};
 }
 
-const PackageFactor *IndexedPackageFactor(const FactorTable &table, int16_t itemKeyHigh, int16_t itemKeyLow) {
+bool FactorIndexExists() { return PackageFactorIndex.slots != nullptr; }
+
+bool FindIndexedFactor(const FactorTable &table, int16_t itemKeyHigh, int16_t itemKeyLow,
+                       const PackageFactor *&found) {
+    if (!FactorIndexExists())
+        return false;
     const uint32_t key = KeyOf(itemKeyHigh, itemKeyLow);
     const int32_t next = PackageFactorIndex.nextPosition;
     if (next < table.count && SameKey(table.entries[next], key) && IsFirstOfItsKey(next)) {
         PackageFactorIndex.nextPosition = next + 1;
-        return &table.entries[next];
+        found = &table.entries[next];
+        return true;
     }
 
     const uint32_t *slots = PackageFactorIndex.slots;
     const uint32_t mask = SlotMask(PackageFactorIndex.slotBits);
     // Half the slots at least are free, so every probe ends.
     for (uint32_t slot = FirstSlot(key, PackageFactorIndex.slotBits);; slot = (slot + 1) & mask) {
-        if (slots[slot] == 0)
-            return nullptr;
+        if (slots[slot] == 0) {
+            found = nullptr;
+            return true;
+        }
         const uint32_t position = slots[slot] - 1;
         if (SameKey(table.entries[position], key)) {
             PackageFactorIndex.nextPosition = static_cast<int32_t>(position) + 1;
-            return &table.entries[position];
+            found = &table.entries[position];
+            return true;
         }
     }
 }

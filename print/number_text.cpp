@@ -306,10 +306,9 @@ constexpr int ShortExpansionMaxFractionBits = 60;
 // The leading digits of the exact expansion of a finite, non-zero magnitude,
 // at most DigitsTheRoundingReads, computed in 64-bit integers: what
 // ExpandDouble would give, with the digits that the roundings never read left
-// off. Only for
-// magnitudes within the short expansion's limits, which cover the quantities
-// and package counts of printouts; false for any other, whose digits
-// ExpandDouble works out in full.
+// off. Only for magnitudes within the short expansion's limits, which cover
+// the quantities and package counts of printouts; false for any other, whose
+// digits ExpandDouble works out in full.
 //
 // Fewer digits decide the text when it has few decimals: the first decimal
 // past them. Rounding to SignificantDigits first changes that decimal only

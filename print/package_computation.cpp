@@ -2,18 +2,11 @@
 #include "print/package_computation.h"
 
 #include "frame/host_api.h"
-#include "print/factor_index.h"
+#include "print/aux_field.h"
+#include "print/factor_table.h"
 #include "print/number_text.h"
 #include "print/package_arithmetic.h"
 #include "print/print_texts.h"
-
-#include <cmath>
-#include <cstring>
-
-FactorTable PackageFactorTable;
-char SavedAuxText[SavedAuxTextSize];
-bool AuxTotalWritten;
-char WrittenAuxTotal[AuxTextLength + 1];
 
 namespace {
 
@@ -22,35 +15,7 @@ int32_t Fail(const char *text) {
     return 0;
 }
 
-// The total's text replaces the field's, terminator included. A total too long
-// for the field (only absurdly small factors lead there) would show a wrong
-// number if cut, so the field shows that it does not fit instead; so does a
-// total past the range of numbers, which no text of digits can show.
-void WriteTotal(char *field, double total) {
-    char text[512];
-    const size_t length = FormatFixed(text, sizeof text, total, 2);
-    if (std::isfinite(total) && length <= static_cast<size_t>(AuxTextLength)) {
-        std::memcpy(WrittenAuxTotal, text, length + 1);
-    } else {
-        std::memset(WrittenAuxTotal, '#', AuxTextLength);
-        WrittenAuxTotal[AuxTextLength] = '\0';
-    }
-    std::memcpy(field, WrittenAuxTotal, std::strlen(WrittenAuxTotal) + 1);
-    AuxTotalWritten = true;
-}
-
 } // namespace
-
-bool AuxFieldHoldsOwnTotal(const char *field) {
-    return AuxTotalWritten && std::strncmp(field, WrittenAuxTotal, sizeof WrittenAuxTotal) == 0;
-}
-
-void EmptyPackageFactorTable() {
-    ReleaseFactorIndex();
-    if (PackageFactorTable.entries != nullptr)
-        HostFree(PackageFactorTable.entries);
-    PackageFactorTable = FactorTable{};
-}
 
 int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
     HostTable *auxTable = OpenTable(AuxiliaryRecordTable);
@@ -105,17 +70,10 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
         total = AddLinePackages(total, line.quantity, factor);
     }
 
-    IndexPackageFactors(PackageFactorTable);
+    IndexPackageFactorTable();
 
     EditRecord(EditBegin, auxTable);
-    // The plug-in's own total still in the field (printing began again before
-    // it ended, or an end could not take it out) must not become the text
-    // that is put back; anything else there is the user's or the host's.
-    if (!AuxFieldHoldsOwnTotal(aux->uwagi1_40x1)) {
-        std::strncpy(SavedAuxText, aux->uwagi1_40x1, SavedAuxTextSize - 1);
-        SavedAuxText[SavedAuxTextSize - 1] = '\0';
-    }
-    WriteTotal(aux->uwagi1_40x1, total);
+    WriteAuxTotal(aux->uwagi1_40x1, total);
     EditRecord(EditStore, auxTable);
 
     if (canSelect) {
@@ -123,19 +81,4 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
         *ItemKeyHigh() = keptHigh;
     }
     return 1;
-}
-
-double FindPackageFactor(int16_t itemKeyHigh, int16_t itemKeyLow) {
-    if (PackageFactorIndex.slots != nullptr) {
-        const PackageFactor *entry = IndexedPackageFactor(PackageFactorTable, itemKeyHigh, itemKeyLow);
-        return entry != nullptr ? entry->unitsPerPackage : 0.0;
-    }
-    // Without an index (no entries, or no memory for it) the first entry of
-    // the key is the first one a scan meets.
-    for (int32_t i = 0; i < PackageFactorTable.count; ++i) {
-        const PackageFactor &entry = PackageFactorTable.entries[i];
-        if (entry.itemKeyHigh == itemKeyHigh && entry.itemKeyLow == itemKeyLow)
-            return entry.unitsPerPackage;
-    }
-    return 0.0;
 }

@@ -6,7 +6,7 @@
 #include "frame/host_api.h"
 #include "print/cell_text.h"
 #include "print/package_arithmetic.h"
-#include "print/package_computation.h"
+#include "print/factor_table.h"
 #include "print/print_texts.h"
 #include "print/text_copy.h"
 
@@ -43,11 +43,9 @@ void TakeOverQuantityColumn(PrintColumn *column) {
     if (CellRenderCallback *slot = ColumnRenderSlot())
         *slot = &RenderQuantityCell;
 
-    // Printing that begins again before it ended, or after an end that did
-    // not come, finds the column taken over: a setting that still holds the
-    // take-over value keeps what was saved the first time, and one that the
-    // host changed in between is saved anew. A header array the host rebuilt
-    // no longer points to the plug-in's header, and its entry is saved anew.
+    // A begin that finds the column taken over (printing begun again, or an
+    // end that never came) keeps the saved value of each setting that still
+    // holds the take-over's value, and saves anew one the host has changed.
     ColumnState &saved = SavedColumnState;
     const bool takenOver = saved.takenOver;
     SaveUnlessOwn(saved.styleCode, column->style->styleCode, TakenOverStyleCode(), takenOver);
@@ -55,11 +53,10 @@ void TakeOverQuantityColumn(PrintColumn *column) {
     SaveUnlessOwn(saved.columnCode, column->columnCode, int16_t{TakenOverColumnCode}, takenOver);
     SaveUnlessOwn(saved.attributeCode, column->attributes->attributeCode, uint8_t{TakenOverAttributeCode},
                   takenOver);
-    // The plug-in's header is a text of its own, which no entry holds unless
-    // the plug-in put it there: an entry that still holds it keeps the
-    // header saved before, taken over or not (an end that found no header
-    // array could not put it back). A begin that finds no array learns
-    // nothing of the header.
+    // No entry holds the plug-in's header unless the plug-in put it there, so
+    // an entry that holds it keeps the header saved before, whether or not
+    // the column counts as taken over. Without a header array there is
+    // nothing to save.
     if (const char **headers = ColumnHeaders())
         SaveUnlessOwn(saved.headerText, headers[column->definition->headerIndex],
                       static_cast<const char *>(print_texts::QuantityPackHeader), true);

@@ -1,4 +1,5 @@
-// The two text copies that the print routines share.
+// The print routines' text copies: a cell's text into the host's buffer, and
+// the saved text back into uwagi1_40x1, which the host's bounded copy writes.
 #pragma once
 
 #include <cstdint>

@@ -112,11 +112,11 @@ struct StockItemRecord {
 static_assert(offsetof(StockItemRecord, tillShortName) == 483, "stock item");
 
 // Table 62's record, 'Pomocnicze pola uwag, liczb i dat'.
-inline constexpr std::size_t AuxFieldChars = 40;
+inline constexpr std::size_t AuxTextLength = 40;
 struct AuxiliaryRecord {
     uint8_t ownBytes0[63];
-    char uwagi1_40x1[AuxFieldChars + 1]; // +63
-    char uwagi2_40x1[AuxFieldChars + 1]; // +104: the next field, which must survive
+    char uwagi1_40x1[AuxTextLength + 1]; // +63
+    char uwagi2_40x1[AuxTextLength + 1]; // +104: the next field, which must survive
     uint8_t ownBytes1[160 - 145];
 };
 static_assert(offsetof(AuxiliaryRecord, uwagi1_40x1) == 63, "auxiliary record");

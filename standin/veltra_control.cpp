@@ -126,7 +126,7 @@ void __cdecl StandinCurrentItemKey(int16_t *keyHigh, int16_t *keyLow) {
 }
 
 void __cdecl StandinSetAuxText(const char *text) {
-    const std::size_t length = text == nullptr ? 0 : std::strlen(text) < AuxFieldChars ? std::strlen(text) : AuxFieldChars;
+    const std::size_t length = text == nullptr ? 0 : std::strlen(text) < AuxTextLength ? std::strlen(text) : AuxTextLength;
     if (length > 0)
         std::memcpy(host.auxStored.uwagi1_40x1, text, length);
     host.auxStored.uwagi1_40x1[length] = '\0';

@@ -126,7 +126,7 @@ int32_t __stdcall EditRecord(int32_t mode, TableObject *table) {
         if (number == StandinAuxiliaryTable) {
             if (std::memchr(host.auxBuffer.uwagi1_40x1, 0, sizeof host.auxBuffer.uwagi1_40x1) == nullptr) {
                 Fault("uwagi1_40x1 stored without a terminating zero within 41 bytes");
-                host.auxBuffer.uwagi1_40x1[AuxFieldChars] = '\0';
+                host.auxBuffer.uwagi1_40x1[AuxTextLength] = '\0';
             }
             host.auxStored = host.auxBuffer;
             host.auxEdit.lastFilled = Snapshot(&host.auxBuffer, sizeof host.auxBuffer);

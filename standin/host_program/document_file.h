@@ -17,6 +17,8 @@
 // anywhere in the file.
 #pragma once
 
+#include "standin/host_layout.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,11 +46,11 @@ struct SalesDocument {
     std::vector<DocumentLine> lines;
 };
 
-// Longest texts, in characters, that the host's fields hold.
+// Longest texts, in characters, that the host's fields hold (uwagi1_40x1:
+// AuxTextLength).
 inline constexpr std::size_t DocumentTitleLength = 60;
 inline constexpr std::size_t ItemNameLength = 40;
 inline constexpr std::size_t TillShortNameLength = 40;
-inline constexpr std::size_t AuxTextLength = 40;
 
 // Parses the file's text; fileName only names the file in errors. On failure
 // returns false with error set to "<fileName>:<line>: <what>", and leaves

@@ -193,6 +193,9 @@ Sequence GenerateSequence(uint64_t seed) {
         }
         sequence.steps.push_back(step);
     }
+    // From a generator of its own: the mode changes nothing else a seed gives.
+    Generator modes(~seed);
+    sequence.fpuMode = modes.Pick(HostFpuModes);
     return sequence;
 }
 
@@ -325,6 +328,11 @@ std::string SequenceText(const Sequence &sequence) {
         out << "item " << item.high << " " << item.low << " " << TextToken(item.tillShortName) << "\n";
     out << "field " << TextToken(sequence.firstText) << "\n";
     out << "column " << ColumnText(sequence.firstColumn) << "\n";
+    if (sequence.fpuMode != 0) {
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "0x%04X", sequence.fpuMode);
+        out << "fpu " << mode << "\n";
+    }
     for (const Step &step : sequence.steps) {
         switch (step.kind) {
         case StepKind::Begin:
@@ -382,6 +390,13 @@ bool ParseLine(const std::string &word, std::istringstream &in, Sequence &sequen
         return in >> token && ParseTextToken(token, sequence.firstText);
     if (word == "column")
         return ReadColumn(in, sequence.firstColumn);
+    if (word == "fpu") {
+        unsigned mode = 0;
+        if (!(in >> token) || std::sscanf(token.c_str(), "%x", &mode) != 1 || mode == 0 || mode > 0xFFFF)
+            return false;
+        sequence.fpuMode = static_cast<uint16_t>(mode);
+        return true;
+    }
 
     Step step;
     if (word == "begin") {

@@ -71,7 +71,14 @@ struct Sequence {
     std::string firstText;   // uwagi1_40x1 before anything happens
     ColumnSettings firstColumn{};
     std::vector<Step> steps;
+    // The x87 control word of the host's calls into the plug-in; 0 leaves the
+    // FPU in the test's own mode.
+    uint16_t fpuMode = 0;
 };
+
+// The host modes a generated sequence runs under: extended, double and single
+// precision, and double with three exceptions unmasked.
+inline constexpr uint16_t HostFpuModes[] = {0x037F, 0x027F, 0x007F, 0x1372};
 
 // A seeded generator: the same seed gives the same sequence.
 Sequence GenerateSequence(uint64_t seed);

@@ -3,6 +3,7 @@
 // which stands beside it, directly.
 #include "frame/frame.h"
 #include "print/factor_index.h"
+#include "print/factor_table.h"
 #include "print/package_computation.h"
 #include "print/print_cleanup.h"
 #include "standin/standin_control.h"
@@ -117,7 +118,7 @@ TEST_F(FactorTable, ScanFindsTheFirstEntryOfAnItem) {
     FactorIndexMemory.take = &NoMemory;
     StandinAddItem(1, 5, "A", "4");
     ASSERT_EQ(Compute({{1, 5, 8000, nullptr}, {1, 5, 4000, nullptr}}), 1);
-    ASSERT_EQ(PackageFactorIndex.slots, nullptr);
+    ASSERT_FALSE(FactorIndexExists());
     PackageFactorTable.entries[1].unitsPerPackage = 99;
     EXPECT_EQ(FindPackageFactor(1, 5), 4.0);
     PackageFactorTable.entries[0].itemKeyLow = 6;
@@ -173,7 +174,7 @@ TEST_F(FactorTable, LookupFindsTheFirstEntryOfEveryKey) {
                 lines.push_back({(state >> 4) % 13 == 0 ? int16_t(0) : key.first, key.second, 1000, nullptr});
             }
             ASSERT_EQ(Compute(lines), 1);
-            ASSERT_EQ(PackageFactorIndex.slots != nullptr, way.indexed && PackageFactorTable.count > 0);
+            ASSERT_EQ(FactorIndexExists(), way.indexed && PackageFactorTable.count > 0);
             for (int32_t i = 0; i < PackageFactorTable.count; ++i)
                 PackageFactorTable.entries[i].unitsPerPackage = i + 1;
             // Every key, then the lines as the host prints them (in order,
@@ -212,7 +213,7 @@ TEST_F(FactorTable, IndexIsReleasedWheneverTheTableIsEmptied) {
 
     ZwolnijDane(&column);
     EXPECT_EQ(liveIndexBlocks, 0);
-    EXPECT_EQ(PackageFactorIndex.slots, nullptr);
+    EXPECT_FALSE(FactorIndexExists());
     EXPECT_EQ(FindPackageFactor(1, 5), 0.0);
 
     ASSERT_EQ(Compute(document), 1);
@@ -220,13 +221,13 @@ TEST_F(FactorTable, IndexIsReleasedWheneverTheTableIsEmptied) {
     EXPECT_EQ(Compute(document), 0);
     StandinSetAllocMode(0);
     EXPECT_EQ(liveIndexBlocks, 0);
-    EXPECT_EQ(PackageFactorIndex.slots, nullptr);
+    EXPECT_FALSE(FactorIndexExists());
     EXPECT_EQ(FindPackageFactor(1, 5), 0.0);
 
     ASSERT_EQ(Compute(document), 1);
     EmptyPackageFactorTable();
     EXPECT_EQ(liveIndexBlocks, 0);
-    EXPECT_EQ(PackageFactorIndex.slots, nullptr);
+    EXPECT_FALSE(FactorIndexExists());
 
     ASSERT_EQ(Compute({{2, 5, 1000, nullptr}}), 1);
     EXPECT_EQ(PackageFactorTable.count, 0);

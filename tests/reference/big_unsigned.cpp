@@ -1,4 +1,4 @@
-#include "fuzz/reference/big_unsigned.h"
+#include "tests/reference/big_unsigned.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "fuzz/reference/slow_number_text.h"
+#include "tests/reference/slow_number_text.h"
 
-#include "fuzz/reference/big_unsigned.h"
+#include "tests/reference/big_unsigned.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,8 @@
 // Slow reference conversions, written from the rules the host's users and
 // printouts follow and sharing nothing with the plug-in's own: exact big
 // integer arithmetic and digit strings. The fuzz targets hold the plug-in's
-// routines against them.
+// routines against them, and the model test computes the texts it expects
+// with them.
 #pragma once
 
 #include <cstddef>
