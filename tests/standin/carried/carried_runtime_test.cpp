@@ -1,4 +1,4 @@
-// The C runtime routines that the carried stand-in puts in place of MinGW's,
+// The runtime routines that the carried stand-in puts in place of MinGW's,
 // reached the way the stand-in reaches them: through the C++ headers, which
 // name MinGW's.
 #include <gtest/gtest.h>
@@ -7,8 +7,12 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
+#include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +83,72 @@ TEST(CarriedRuntime, RoundTakesHalvesAwayFromZero) {
     EXPECT_TRUE(std::signbit(std::round(-0.2)));
     EXPECT_TRUE(std::isnan(std::round(std::numeric_limits<double>::quiet_NaN())));
     EXPECT_EQ(std::round(-std::numeric_limits<double>::infinity()), -std::numeric_limits<double>::infinity());
+}
+
+// The tree steps behind std::map, held to a sorted vector through inserts
+// and erases in an order that makes every rebalancing case come up: every
+// key is found, and the map walks forwards and backwards as the vector.
+TEST(CarriedRuntime, MapsKeepOrderThroughInsertsAndErases) {
+    std::map<int, int> map;
+    std::vector<int> reference;
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 512; };
+    const auto agree = [&] {
+        ASSERT_EQ(map.size(), reference.size());
+        std::vector<int> forwards, backwards;
+        for (auto i = map.begin(); i != map.end(); ++i)
+            forwards.push_back(i->first);
+        for (auto i = map.end(); i != map.begin();)
+            backwards.push_back((--i)->first);
+        std::reverse(backwards.begin(), backwards.end());
+        ASSERT_EQ(forwards, reference);
+        ASSERT_EQ(backwards, reference);
+        for (int key : reference)
+            ASSERT_EQ(map.find(key)->second, key * 3);
+    };
+    for (int step = 0; step < 6000; ++step) {
+        const int key = static_cast<int>(next());
+        const auto at = std::lower_bound(reference.begin(), reference.end(), key);
+        // Mostly inserts first, mostly erases later, so that the map grows
+        // and shrinks to nothing again.
+        if (next() % 100 < (step < 3000 ? 70u : 25u)) {
+            map.emplace(key, key * 3);
+            if (at == reference.end() || *at != key)
+                reference.insert(at, key);
+        } else {
+            EXPECT_EQ(map.erase(key), at != reference.end() && *at == key ? 1u : 0u);
+            if (at != reference.end() && *at == key)
+                reference.erase(at);
+        }
+        if (step % 97 == 0 || map.size() <= 2) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            agree();
+        }
+    }
+    agree();
+    // The leftmost and rightmost nodes, which the header keeps, going in turn
+    // from a full map: smallest, largest, smallest...
+    for (int key = 0; key < 512; ++key)
+        map.emplace(key, key * 3);
+    reference.clear();
+    for (int key = 0; key < 512; ++key)
+        reference.push_back(key);
+    for (bool front = true; reference.size() > 1; front = !front) {
+        const int key = front ? reference.front() : reference.back();
+        ASSERT_EQ(map.erase(key), 1u);
+        reference.erase(front ? reference.begin() : reference.end() - 1);
+        ASSERT_EQ(map.begin()->first, reference.front());
+        ASSERT_EQ(std::prev(map.end())->first, reference.back());
+        if (reference.size() % 61 == 0)
+            agree();
+    }
+    agree();
+    map.clear();
+    reference.clear();
+    agree();
+    map.emplace(7, 21);
+    reference.push_back(7);
+    agree();
 }
 
 } // namespace
