@@ -4,6 +4,7 @@
 // terminal, then detaches and unloads the plug-in.
 #include "standin/host_program/document_file.h"
 #include "standin/host_program/host_console.h"
+#include "standin/host_program/host_exit_codes.h"
 #include "standin/mazovia.h"
 #include "standin/standin_control.h"
 
@@ -33,8 +34,21 @@ constexpr char Usage[] =
     "  --answer KIND=N     answer the next dialog of KIND with N; KIND is message,\n"
     "                      stop, notice, info or box; may be repeated\n"
     "  --event N           begin the print with event 2009 (default) or 2010\n"
+    "  --fpu-mode WORD     the x87 control word (0xNNNN) for every call into the\n"
+    "                      plug-in; the host records a fault when the plug-in\n"
+    "                      does not hand it back\n"
     "  --calls             list every call of the plug-in into the host at the end\n"
-    "  --help              this text\n";
+    "  --help              this text\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  printed, no host fault\n"
+    "  1  bad options\n"
+    "  2  the document cannot be read\n"
+    "  3  printed, but the host recorded a fault\n"
+    "  4  the plug-in file cannot be loaded (missing or not a loadable library)\n"
+    "  5  the file loads but exports no PluginEntry (ordinal 30001)\n"
+    "  6  an exception was not handled (\"host: exception CODE at ADDRESS\" on stdout)\n";
+
 
 struct Options {
     std::string plugin;
@@ -44,6 +58,7 @@ struct Options {
     bool listCalls = false;
     std::string document;
     int32_t beginEvent = 2009;
+    uint16_t fpuMode = 0; // 0: the FPU is left as it is
     std::vector<std::pair<int32_t, int32_t>> answers;
 };
 
@@ -98,6 +113,13 @@ std::string ParseOptions(int argc, char **argv, Options &options, bool &help) {
             if (!ParseNumber(argv[++i], options.beginEvent) ||
                 (options.beginEvent != 2009 && options.beginEvent != 2010))
                 return "--event takes 2009 or 2010";
+        } else if (option == "--fpu-mode" && hasValue) {
+            const char *text = argv[++i];
+            char *end;
+            const unsigned long word = std::strtoul(text, &end, 0);
+            if (*text == '\0' || *text == '-' || *end != '\0' || word > 0xFFFF)
+                return "--fpu-mode needs an x87 control word such as 0x027F";
+            options.fpuMode = static_cast<uint16_t>(word);
         } else if (option.rfind("--", 0) == 0) {
             return "unknown option or missing value: " + option;
         } else if (options.document.empty()) {
@@ -203,9 +225,30 @@ int32_t PrintSalesDocument(const SalesDocument &document, int32_t beginEvent) {
     return StandinPrintDocument(&print);
 }
 
+// An exception that nothing handles ends the run with one line that names
+// it, never with the system's crash window: whatever drives the host (a test,
+// the check program) reads the line. Only system calls here: the process may
+// be in any state.
+LONG WINAPI ReportUnhandledException(EXCEPTION_POINTERS *exception) {
+    const EXCEPTION_RECORD *record = exception->ExceptionRecord;
+    char line[64];
+    const int length = wsprintfA(line, "host: exception 0x%08lX at 0x%08lX\n",
+                                 static_cast<unsigned long>(record->ExceptionCode),
+                                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record->ExceptionAddress)));
+    DWORD written;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
+    ExitProcess(ExitUnhandledException);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
+    // No system window may wait for a user: not for a missing plug-in file
+    // or drive, nor for a crash.
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    SetUnhandledExceptionFilter(&ReportUnhandledException);
+
     Options options;
     bool help = false;
     const std::string problem = ParseOptions(argc, argv, options, help);
@@ -215,14 +258,14 @@ int main(int argc, char **argv) {
     }
     if (!problem.empty()) {
         WriteError("veltra_host: " + problem + "\n\n" + Usage);
-        return 1;
+        return ExitBadOptions;
     }
 
     SalesDocument document;
     std::string error;
     if (!ReadSalesDocument(options.document, document, error)) {
         WriteError("veltra_host: " + error + "\n");
-        return 2;
+        return ExitDocumentUnreadable;
     }
 
     if (!options.settings.empty())
@@ -233,19 +276,20 @@ int main(int argc, char **argv) {
         StandinQueueAnswer(answer.first, answer.second);
     interactiveInfoDialog = !options.infoFlagGiven && InputIsTerminal();
     StandinSetDialogObserver(&ShowDialog);
+    StandinSetFpuMode(options.fpuMode);
 
     HMODULE plugin = LoadLibraryA(options.plugin.c_str());
     if (plugin == nullptr) {
         WriteError("veltra_host: cannot load the plug-in " + options.plugin + " (error " +
                    std::to_string(GetLastError()) + ")\n");
-        return 1;
+        return ExitPluginNotLoadable;
     }
     FARPROC entry = GetProcAddress(plugin, MAKEINTRESOURCEA(StandinPluginEntryOrdinal));
     if (entry == nullptr) {
         WriteError("veltra_host: " + options.plugin + " exports no PluginEntry (ordinal " +
                    std::to_string(StandinPluginEntryOrdinal) + ")\n");
         FreeLibrary(plugin);
-        return 1;
+        return ExitNotThePlugin;
     }
 
     char title[TitleBufferBytes] = {};
@@ -275,5 +319,5 @@ int main(int argc, char **argv) {
         WriteOut("host: " + std::to_string(StandinLiveBlocks()) + " block(s) from HostAlloc not given back\n");
         faultless = false;
     }
-    return faultless ? 0 : 3;
+    return faultless ? ExitPrinted : ExitHostFault;
 }
