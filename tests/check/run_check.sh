@@ -10,7 +10,6 @@
 # converted before they are sought, so they are compared as bytes.
 set -euo pipefail
 case_name=$1 run=$2 prefix=$3 cmake=$4 zip=$5 package_name=$6 work=$7 faulty_dll=${8:-}
-export WINEPREFIX=$prefix WINEDEBUG=-all
 
 failures=()
 fail() { failures+=("$*"); }
