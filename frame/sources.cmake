@@ -13,6 +13,9 @@ set(FRAME_HOST_SOURCES ${frame_dir}/plugin_entry.cpp ${frame_dir}/host_binding.c
 # The redirection of delay-loaded system functions: the hook and the platform
 # layer it asks.
 set(FRAME_COMPAT_SOURCES ${frame_dir}/compat_hook.cpp ${frame_dir}/compat_platform.cpp)
-# The DLL's entry routine and its guard against a TLS directory: what makes a
-# library start as the plug-in does.
-set(FRAME_DLL_START_SOURCES ${frame_dir}/dll_start.cpp ${frame_dir}/no_tls_directory.cpp)
+# The guard against a TLS directory, which a module that old Windows load
+# must not have.
+set(FRAME_NO_TLS_SOURCES ${frame_dir}/no_tls_directory.cpp)
+# The DLL's entry routine and that guard: what makes a library start as the
+# plug-in does.
+set(FRAME_DLL_START_SOURCES ${frame_dir}/dll_start.cpp ${FRAME_NO_TLS_SOURCES})
