@@ -4,9 +4,9 @@
 
 #include <windows.h>
 
-// The bytes of a carried file, or NULL when it carries no file of that name.
+// The bytes of a carried file, or nullptr when it carries no file of that name.
 const char *CarriedFile(const char *name, unsigned *size);
 
 // Writes every carried file into folder (with a trailing backslash). On
 // failure names the file it could not write and the system's error.
-int WriteCarriedFiles(const char *folder, char failed_name[MAX_PATH], DWORD *error);
+bool WriteCarriedFiles(const char *folder, char failed_name[MAX_PATH], DWORD *error);

@@ -4,8 +4,8 @@
 
 #include <stdint.h>
 
-unsigned FpuControlWord(void);
+unsigned FpuControlWord();
 // Whether EFLAGS bit 21 (ID) can be toggled, which is how a CPU says it
 // has CPUID.
-int HasCpuid(void);
+bool HasCpuid();
 void Cpuid(uint32_t leaf, uint32_t registers[4]); // eax, ebx, ecx, edx

@@ -2,4 +2,4 @@
 #pragma once
 
 // Reports the facts; returns whether msvcrt.dll is there.
-int ReportSupportFacts(unsigned start_fpu_word);
+bool ReportSupportFacts(unsigned start_fpu_word);

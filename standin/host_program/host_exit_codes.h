@@ -1,5 +1,5 @@
-/* The exit codes of veltra_host.exe, which its --help lists; the check
-   program (C) reads them too. */
+// The exit codes of veltra_host.exe, which its --help lists; the check
+// program reads them too.
 #pragma once
 
 enum HostExitCode {

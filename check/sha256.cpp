@@ -1,6 +1,8 @@
 #include "check/sha256.h"
 
-static const uint32_t round_constants[64] = {
+namespace {
+
+constexpr uint32_t round_constants[64] = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
     0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -10,13 +12,13 @@ static const uint32_t round_constants[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-static uint32_t RotateRight(uint32_t x, unsigned n) { return (x >> n) | (x << (32 - n)); }
+uint32_t RotateRight(uint32_t x, unsigned n) { return (x >> n) | (x << (32 - n)); }
 
-static void Compress(Sha256 *sha, const unsigned char *block) {
+void Compress(Sha256 *sha, const unsigned char *block) {
     uint32_t w[64];
     for (unsigned i = 0; i < 16; ++i)
-        w[i] = (uint32_t)block[4 * i] << 24 | (uint32_t)block[4 * i + 1] << 16 |
-               (uint32_t)block[4 * i + 2] << 8 | block[4 * i + 3];
+        w[i] = static_cast<uint32_t>(block[4 * i]) << 24 | static_cast<uint32_t>(block[4 * i + 1]) << 16 |
+               static_cast<uint32_t>(block[4 * i + 2]) << 8 | block[4 * i + 3];
     for (unsigned i = 16; i < 64; ++i) {
         const uint32_t s0 = RotateRight(w[i - 15], 7) ^ RotateRight(w[i - 15], 18) ^ (w[i - 15] >> 3);
         const uint32_t s1 = RotateRight(w[i - 2], 17) ^ RotateRight(w[i - 2], 19) ^ (w[i - 2] >> 10);
@@ -48,8 +50,10 @@ static void Compress(Sha256 *sha, const unsigned char *block) {
     sha->state[7] += h;
 }
 
+} // namespace
+
 void Sha256Begin(Sha256 *sha) {
-    static const uint32_t initial[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+    static constexpr uint32_t initial[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                         0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
     for (unsigned i = 0; i < 8; ++i)
         sha->state[i] = initial[i];
@@ -59,7 +63,7 @@ void Sha256Begin(Sha256 *sha) {
 }
 
 void Sha256Add(Sha256 *sha, const void *bytes, unsigned length) {
-    const unsigned char *next = (const unsigned char *)bytes;
+    const unsigned char *next = static_cast<const unsigned char *>(bytes);
     // The bit count in two 32-bit halves: a 64-bit one would need the
     // runtime's helpers on this target.
     const uint32_t low_bits = length << 3;
@@ -85,10 +89,10 @@ void Sha256End(Sha256 *sha, unsigned char digest[32]) {
         Sha256Add(sha, &zero, 1);
     unsigned char length[8];
     for (unsigned i = 0; i < 4; ++i) {
-        length[i] = (unsigned char)(high >> (24 - 8 * i));
-        length[4 + i] = (unsigned char)(low >> (24 - 8 * i));
+        length[i] = static_cast<unsigned char>(high >> (24 - 8 * i));
+        length[4 + i] = static_cast<unsigned char>(low >> (24 - 8 * i));
     }
     Sha256Add(sha, length, 8);
     for (unsigned i = 0; i < 32; ++i)
-        digest[i] = (unsigned char)(sha->state[i / 4] >> (24 - 8 * (i % 4)));
+        digest[i] = static_cast<unsigned char>(sha->state[i / 4] >> (24 - 8 * (i % 4)));
 }

@@ -1,12 +1,12 @@
 #include "check/processor.h"
 
-unsigned FpuControlWord(void) {
+unsigned FpuControlWord() {
     unsigned short word;
     __asm__ volatile("fnstcw %0" : "=m"(word));
     return word;
 }
 
-int HasCpuid(void) {
+bool HasCpuid() {
     uint32_t before, after;
     __asm__ volatile("pushfl\n\t"
                      "popl %0\n\t"

@@ -2,17 +2,21 @@
 
 #include <windows.h>
 
-static char *text;
-static unsigned length, capacity;
-static unsigned failures;
+#include <stdarg.h>
 
-static void Append(const char *bytes, unsigned count) {
+namespace {
+
+char *text;
+unsigned length, capacity;
+unsigned failures;
+
+void Append(const char *bytes, unsigned count) {
     if (length + count + 1 > capacity) {
         unsigned wanted = capacity ? capacity : 16384;
         while (length + count + 1 > wanted)
             wanted *= 2;
-        char *larger = text ? HeapReAlloc(GetProcessHeap(), 0, text, wanted)
-                            : HeapAlloc(GetProcessHeap(), 0, wanted);
+        char *larger = static_cast<char *>(text ? HeapReAlloc(GetProcessHeap(), 0, text, wanted)
+                                                : HeapAlloc(GetProcessHeap(), 0, wanted));
         if (!larger)
             return; // the report ends where memory did
         text = larger;
@@ -25,6 +29,8 @@ static void Append(const char *bytes, unsigned count) {
     WriteOut(bytes, count);
 }
 
+} // namespace
+
 void ReportLine(const char *format, ...) {
     char line[1030];
     va_list arguments;
@@ -32,20 +38,20 @@ void ReportLine(const char *format, ...) {
     const int count = wvsprintfA(line, format, arguments);
     va_end(arguments);
     if (count > 0)
-        Append(line, (unsigned)count);
+        Append(line, static_cast<unsigned>(count));
     Append("\r\n", 2);
 }
 
 void ReportLongLine(const char *first, const char *second) {
-    Append(first, (unsigned)lstrlenA(first));
-    Append(second, (unsigned)lstrlenA(second));
+    Append(first, static_cast<unsigned>(lstrlenA(first)));
+    Append(second, static_cast<unsigned>(lstrlenA(second)));
     Append("\r\n", 2);
 }
 
 void ReportFailure(unsigned kind) { failures |= kind; }
-unsigned ReportFailures(void) { return failures; }
-const char *ReportText(void) { return text ? text : ""; }
-unsigned ReportLength(void) { return length; }
+unsigned ReportFailures() { return failures; }
+const char *ReportText() { return text ? text : ""; }
+unsigned ReportLength() { return length; }
 
 // A console shows bytes in its output code page (852 on a Polish Windows),
 // not in the Windows one; anything else (a file, a pipe) gets the report's
@@ -54,27 +60,27 @@ unsigned ReportLength(void) { return length; }
 void WriteOut(const char *bytes, unsigned count) {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     DWORD mode, written;
-    if (out == NULL || out == INVALID_HANDLE_VALUE || count == 0)
+    if (out == nullptr || out == INVALID_HANDLE_VALUE || count == 0)
         return;
     if (GetConsoleMode(out, &mode)) {
         static WCHAR wide[2048];
         static char shown[4096];
         while (count > 0) {
             const unsigned part = count < 2048 ? count : 2048;
-            const int wide_count = MultiByteToWideChar(1250, 0, bytes, (int)part, wide, 2048);
+            const int wide_count = MultiByteToWideChar(1250, 0, bytes, static_cast<int>(part), wide, 2048);
             const int shown_count = wide_count > 0 ? WideCharToMultiByte(GetConsoleOutputCP(), 0, wide, wide_count,
-                                                                         shown, sizeof shown, NULL, NULL)
+                                                                         shown, sizeof shown, nullptr, nullptr)
                                                    : 0;
             if (shown_count > 0)
-                WriteFile(out, shown, (DWORD)shown_count, &written, NULL);
+                WriteFile(out, shown, static_cast<DWORD>(shown_count), &written, nullptr);
             else
-                WriteFile(out, bytes, part, &written, NULL);
+                WriteFile(out, bytes, part, &written, nullptr);
             bytes += part;
             count -= part;
         }
         return;
     }
-    while (count > 0 && WriteFile(out, bytes, count, &written, NULL) && written > 0) {
+    while (count > 0 && WriteFile(out, bytes, count, &written, nullptr) && written > 0) {
         bytes += written;
         count -= written;
     }

@@ -17,22 +17,24 @@ char *CutLine(char *line) {
     return next;
 }
 
-int JoinPath(char *path, const char *folder, const char *name) {
+bool JoinPath(char *path, const char *folder, const char *name) {
     const int folder_length = lstrlenA(folder), name_length = lstrlenA(name);
     if (folder_length + name_length >= MAX_PATH)
-        return 0;
+        return false;
     lstrcpyA(path, folder);
     lstrcpyA(path + folder_length, name);
-    return 1;
+    return true;
 }
 
-enum { FileCorrect, FileDamaged, FileMissing, FileUnreadable };
+namespace {
 
-static unsigned char chunk[65536];
+enum FileState { FileCorrect, FileDamaged, FileMissing, FileUnreadable };
 
-static int HashFile(const char *path, unsigned char digest[32], DWORD *error) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, NULL);
+unsigned char chunk[65536];
+
+FileState HashFile(const char *path, unsigned char digest[32], DWORD *error) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         *error = GetLastError();
         return *error == ERROR_FILE_NOT_FOUND || *error == ERROR_PATH_NOT_FOUND ? FileMissing : FileUnreadable;
@@ -40,9 +42,9 @@ static int HashFile(const char *path, unsigned char digest[32], DWORD *error) {
     Sha256 sha;
     Sha256Begin(&sha);
     DWORD got;
-    int result = FileCorrect;
+    FileState result = FileCorrect;
     for (;;) {
-        if (!ReadFile(file, chunk, sizeof chunk, &got, NULL)) {
+        if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
             *error = GetLastError();
             result = FileUnreadable;
             break;
@@ -56,7 +58,7 @@ static int HashFile(const char *path, unsigned char digest[32], DWORD *error) {
     return result;
 }
 
-static int HexValue(char c) {
+int HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -69,33 +71,35 @@ static int HexValue(char c) {
 // One line of `sha256sum` output: 64 hex digits, a space, a space or '*'
 // (binary mode), the file name. A name with a path in it is refused: the
 // check reads only the files beside it.
-static int ParseSumLine(char *line, unsigned char digest[32], char **name) {
+bool ParseSumLine(char *line, unsigned char digest[32], char **name) {
     for (unsigned i = 0; i < 64; i += 2) {
         const int high = HexValue(line[i]), low = high < 0 ? -1 : HexValue(line[i + 1]);
         if (low < 0)
-            return 0;
-        digest[i / 2] = (unsigned char)(high << 4 | low);
+            return false;
+        digest[i / 2] = static_cast<unsigned char>(high << 4 | low);
     }
     if (line[64] != ' ' || (line[65] != ' ' && line[65] != '*') || line[66] == '\0')
-        return 0;
+        return false;
     *name = line + 66;
     for (char *c = *name; *c; ++c)
         if (*c == '\\' || *c == '/' || *c == ':')
-            return 0;
-    return 1;
+            return false;
+    return true;
 }
 
-static char sums[16384];
+char sums[16384];
+
+} // namespace
 
 void CheckPackageFiles(const char *folder) {
     ReportLine(TEXT_FILES_SECTION);
     char path[MAX_PATH];
     HANDLE file = JoinPath(path, folder, "SHA256SUMS")
-                      ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL)
+                      ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
                       : INVALID_HANDLE_VALUE;
     DWORD size = 0;
     if (file != INVALID_HANDLE_VALUE) {
-        if (!ReadFile(file, sums, sizeof sums - 1, &size, NULL))
+        if (!ReadFile(file, sums, sizeof sums - 1, &size, nullptr))
             size = 0;
         CloseHandle(file);
     }
@@ -106,7 +110,7 @@ void CheckPackageFiles(const char *folder) {
     }
     sums[size] = '\0';
     unsigned line_number = 0;
-    int plugin_listed = 0;
+    bool plugin_listed = false;
     char *line = sums;
     while (*line) {
         char *next = CutLine(line);
@@ -120,8 +124,8 @@ void CheckPackageFiles(const char *folder) {
             ReportFailure(FailedFiles);
         } else {
             DWORD error = 0;
-            int state = HashFile(path, found, &error);
-            plugin_listed |= lstrcmpiA(name, PLUGIN_FILE_NAME) == 0;
+            FileState state = HashFile(path, found, &error);
+            plugin_listed |= lstrcmpiA(name, PluginFileName) == 0;
             if (state == FileCorrect)
                 for (unsigned i = 0; i < 32; ++i)
                     if (found[i] != listed[i])

@@ -15,9 +15,11 @@
 
 #include <windows.h>
 
-static const char ReportName[] = "sprawdz-raport";
+namespace {
 
-static int HasReportOption(void) {
+constexpr char ReportName[] = "sprawdz-raport";
+
+bool HasReportOption() {
     const char *at = GetCommandLineA();
     // The program's own name first, quoted or not.
     if (*at == '"') {
@@ -34,23 +36,23 @@ static int HasReportOption(void) {
         while (*at == ' ' || *at == '\t')
             ++at;
         if (!*at)
-            return 0;
+            return false;
         const char *end = at;
         while (*end && *end != ' ' && *end != '\t')
             ++end;
         char word[16];
-        const int length = (int)(end - at);
-        if (length < (int)sizeof word) {
+        const int length = static_cast<int>(end - at);
+        if (length < static_cast<int>(sizeof word)) {
             lstrcpynA(word, at, length + 1);
             if (lstrcmpiA(word, "/raport") == 0 || lstrcmpiA(word, "-raport") == 0)
-                return 1;
+                return true;
         }
         at = end;
     }
 }
 
 // The report as a new file in folder: a name no file there has yet.
-static int SaveReport(const char *folder, char path[MAX_PATH]) {
+bool SaveReport(const char *folder, char path[MAX_PATH]) {
     for (unsigned number = 1; number < 1000; ++number) {
         char name[40];
         if (number == 1)
@@ -58,45 +60,56 @@ static int SaveReport(const char *folder, char path[MAX_PATH]) {
         else
             wsprintfA(name, "%s-%u.txt", ReportName, number);
         if (!JoinPath(path, folder, name))
-            return 0;
-        HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, NULL, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, NULL);
+            return false;
+        HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) {
             const DWORD error = GetLastError();
             if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
                 continue;
-            return 0;
+            return false;
         }
         DWORD written = 0;
-        const BOOL ok = WriteFile(file, ReportText(), ReportLength(), &written, NULL) && written == ReportLength();
+        const bool ok = WriteFile(file, ReportText(), ReportLength(), &written, nullptr) && written == ReportLength();
         CloseHandle(file);
         if (!ok)
             DeleteFileA(path);
         return ok;
     }
-    return 0;
+    return false;
 }
 
-static char program_path[MAX_PATH], folder[MAX_PATH], report_path[MAX_PATH];
-static char window_text[2048];
+char program_path[MAX_PATH], folder[MAX_PATH], report_path[MAX_PATH];
+char window_text[2048];
 
-static void AddToWindow(const char *text) {
-    if (lstrlenA(window_text) + lstrlenA(text) + 3 < (int)sizeof window_text) {
+void AddToWindow(const char *text) {
+    if (lstrlenA(window_text) + lstrlenA(text) + 3 < static_cast<int>(sizeof window_text)) {
         lstrcatA(window_text, text);
         lstrcatA(window_text, "\r\n");
     }
 }
 
-void CheckStart(void) {
+struct FailureText {
+    unsigned kind;
+    const char *what, *advice;
+};
+constexpr FailureText failure_texts[] = {{FailedFiles, TEXT_FILES_FAILED, TEXT_ADVICE_FILES},
+                                         {FailedMsvcrt, TEXT_MSVCRT_FAILED, TEXT_ADVICE_MSVCRT},
+                                         {FailedRuns, TEXT_RUNS_FAILED, TEXT_ADVICE_RUNS}};
+
+} // namespace
+
+// The program's entry point, named in the link options: unmangled.
+extern "C" void CheckStart() {
     // Before any other code can change it.
     const unsigned start_fpu_word = FpuControlWord();
     // A plug-in that crashes the host is a result of the check, not a
     // system error box.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
-    const int window = !HasReportOption();
+    const bool window = !HasReportOption();
 
-    const DWORD length = GetModuleFileNameA(NULL, program_path, sizeof program_path);
+    const DWORD length = GetModuleFileNameA(nullptr, program_path, sizeof program_path);
     lstrcpyA(folder, program_path);
-    int cut = length > 0 && length < sizeof program_path ? (int)length : 0;
+    int cut = length > 0 && length < sizeof program_path ? static_cast<int>(length) : 0;
     while (cut > 0 && folder[cut - 1] != '\\')
         --cut;
     folder[cut] = '\0';
@@ -110,7 +123,7 @@ void CheckStart(void) {
 
     CheckPackageFiles(folder);
     ReportLine("");
-    const int msvcrt = ReportSupportFacts(start_fpu_word);
+    const bool msvcrt = ReportSupportFacts(start_fpu_word);
     ReportLine("");
     if (msvcrt) {
         RunPluginCases(folder);
@@ -125,23 +138,19 @@ void CheckStart(void) {
     ReportLine(TEXT_VERDICT_SECTION);
     AddToWindow(failures ? TEXT_VERDICT_BAD : TEXT_VERDICT_GOOD);
     ReportLine(failures ? TEXT_VERDICT_BAD : TEXT_VERDICT_GOOD);
-    static const struct { unsigned kind; const char *what, *advice; } failure_texts[] = {
-        {FailedFiles, TEXT_FILES_FAILED, TEXT_ADVICE_FILES},
-        {FailedMsvcrt, TEXT_MSVCRT_FAILED, TEXT_ADVICE_MSVCRT},
-        {FailedRuns, TEXT_RUNS_FAILED, TEXT_ADVICE_RUNS}};
-    for (unsigned i = 0; i < sizeof failure_texts / sizeof failure_texts[0]; ++i)
-        if (failures & failure_texts[i].kind) {
-            ReportLine("%s %s", failure_texts[i].what, failure_texts[i].advice);
+    for (const FailureText &failure : failure_texts)
+        if (failures & failure.kind) {
+            ReportLine("%s %s", failure.what, failure.advice);
             AddToWindow("");
-            AddToWindow(failure_texts[i].what);
-            AddToWindow(failure_texts[i].advice);
+            AddToWindow(failure.what);
+            AddToWindow(failure.advice);
         }
 
     // Beside the program when its folder can be written (not on a CD), in
     // the system's temporary folder otherwise.
     char temp[MAX_PATH];
     const DWORD temp_length = GetTempPathA(sizeof temp, temp);
-    const int saved = SaveReport(folder, report_path) ||
+    const bool saved = SaveReport(folder, report_path) ||
                       (temp_length > 0 && temp_length < sizeof temp && SaveReport(temp, report_path));
     AddToWindow("");
     if (saved) {
@@ -154,7 +163,7 @@ void CheckStart(void) {
         AddToWindow(TEXT_REPORT_NOT_SAVED);
     }
     if (window)
-        MessageBoxA(NULL, window_text, TEXT_WINDOW_TITLE,
+        MessageBoxA(nullptr, window_text, TEXT_WINDOW_TITLE,
                     MB_OK | MB_SETFOREGROUND | (failures ? MB_ICONERROR : MB_ICONINFORMATION));
     ExitProcess(failures || !saved ? 1 : 0);
 }
