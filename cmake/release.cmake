@@ -1,53 +1,56 @@
 # The release target: one zip holding the plug-in DLL, its texts for the
 # shop's staff and their IT person, and a SHA-256 checksum file, named for the
-# version given to project().
+# version given to project(). Built twice from the same source, anywhere and
+# at any time, it gives the same bytes (generators/release_package.py).
 #   cmake --build build --target release   ->   build/opakzb-<version>.zip
 #
 # The guide goes in as a web page made from docs/instrukcja.md, with the
 # picture of the sample printout drawn from what the stand-in host prints
-# through the DLL just built (generators/user_guide_page.cmake).
+# through the DLL just built (generators/user_guide_page.py).
 
 set(RELEASE_NAME opakzb-${PROJECT_VERSION})
 set(RELEASE_ZIP ${CMAKE_BINARY_DIR}/${RELEASE_NAME}.zip)
-set(RELEASE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(RELEASE_NOTEPAD_TEXT ${PROJECT_SOURCE_DIR}/docs/CZYTAJ.txt)
 set(RELEASE_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/instrukcja.md)
 set(RELEASE_USER_GUIDE_PAGE ${CMAKE_BINARY_DIR}/instrukcja.html)
 set(RELEASE_SAMPLE_DOCUMENT ${PROJECT_SOURCE_DIR}/examples/faktura.txt)
-find_program(ZIP_PROGRAM zip)
-find_program(CMARK_PROGRAM cmark-gfm)
+find_program(CMARK_PROGRAM cmark-gfm REQUIRED)
+# The page's generator needs Python 3's standard library alone; Debian's own
+# interpreter comes first, before any other that PATH may offer.
+find_program(PYTHON_PROGRAM python3 HINTS /usr/bin REQUIRED)
 
 add_custom_command(
     OUTPUT ${RELEASE_USER_GUIDE_PAGE}
-    COMMAND ${CMAKE_COMMAND}
-            -DGUIDE=${RELEASE_USER_GUIDE}
-            -DCMARK=${CMARK_PROGRAM}
-            -DRUN=${CMAKE_BINARY_DIR}/wine-run
-            -DHOST=$<TARGET_FILE:veltra_host>
-            -DPLUGIN=$<TARGET_FILE:opakzb>
-            -DDOCUMENT=${RELEASE_SAMPLE_DOCUMENT}
-            -DSETTINGS=${CMAKE_BINARY_DIR}/user_guide_printout.ini
-            -DOUTPUT=${RELEASE_USER_GUIDE_PAGE}
-            -P ${PROJECT_SOURCE_DIR}/generators/user_guide_page.cmake
+    COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/user_guide_page.py
+            --guide ${RELEASE_USER_GUIDE}
+            --cmark ${CMARK_PROGRAM}
+            --run ${CMAKE_BINARY_DIR}/wine-run
+            --host $<TARGET_FILE:veltra_host>
+            --plugin $<TARGET_FILE:opakzb>
+            --document ${RELEASE_SAMPLE_DOCUMENT}
+            --settings ${CMAKE_BINARY_DIR}/user_guide_printout.ini
+            --output ${RELEASE_USER_GUIDE_PAGE}
     DEPENDS opakzb veltra_host veltra ${RELEASE_USER_GUIDE} ${RELEASE_SAMPLE_DOCUMENT}
-            ${PROJECT_SOURCE_DIR}/generators/user_guide_page.cmake
-            ${PROJECT_SOURCE_DIR}/cmake/standin_output.cmake
+            ${PROJECT_SOURCE_DIR}/generators/user_guide_page.py
     COMMENT "Making the user guide page instrukcja.html"
     VERBATIM)
 
-add_custom_command(
-    OUTPUT ${RELEASE_ZIP}
-    COMMAND ${CMAKE_COMMAND}
-            -DNAME=${RELEASE_NAME}
-            -DDLL=$<TARGET_FILE:opakzb>
-            -DNOTEPAD_TEXT=${RELEASE_NOTEPAD_TEXT}
-            -DUSER_GUIDE_PAGE=${RELEASE_USER_GUIDE_PAGE}
-            -DREADME=${RELEASE_README}
-            -DZIP_PROGRAM=${ZIP_PROGRAM}
-            -DOUTPUT=${RELEASE_ZIP}
-            -P ${PROJECT_SOURCE_DIR}/cmake/release_package.cmake
-    DEPENDS opakzb ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE} ${RELEASE_README}
-            ${PROJECT_SOURCE_DIR}/cmake/release_package.cmake
+# The entries carry the time of the source's last commit, which a build tree
+# cannot see change: the zip is made again on every build of the target, and
+# rewritten only when its bytes change. RELEASE_TIME (seconds since 1970)
+# stands in for a source without its history.
+set(RELEASE_TIME "" CACHE STRING "the time of the release zip's entries, when the source has no commits")
+add_custom_target(release
+    COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/release_package.py
+            --name ${RELEASE_NAME}
+            --dll $<TARGET_FILE:opakzb>
+            --notepad-text ${RELEASE_NOTEPAD_TEXT}
+            --page ${RELEASE_USER_GUIDE_PAGE}
+            --source ${PROJECT_SOURCE_DIR}
+            --time=${RELEASE_TIME}
+            --output ${RELEASE_ZIP}
+    DEPENDS opakzb ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE}
+            ${PROJECT_SOURCE_DIR}/generators/release_package.py
+    BYPRODUCTS ${RELEASE_ZIP}
     COMMENT "Making the release package ${RELEASE_NAME}.zip"
     VERBATIM)
-add_custom_target(release DEPENDS ${RELEASE_ZIP})

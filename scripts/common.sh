@@ -40,10 +40,11 @@ stop_wineserver() {
     wineserver -k </dev/null >/dev/null 2>&1 || true
 }
 
-# What every command does first: install what is missing, build, and start
-# the Wine session that lasts until the calling script ends.
+# What every command does first: install what is missing (the arguments go
+# to the set-up), build, and start the Wine session that lasts until the
+# calling script ends.
 prepare_and_start_wine() {
-    "$top/scripts/setup.sh"
+    "$top/scripts/setup.sh" "$@"
     build_project
     ensure_wine_prefix
     start_wineserver

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project builds and tests with, when any is
-# missing. Quiet when everything is there; uses sudo when not run as root.
+# Installs the Debian packages the project builds with, when any is missing;
+# with --for-tests also those that only the tests need (a real browser for
+# the guide's page). Quiet when everything is there; uses sudo when not run
+# as root.
 set -euo pipefail
 
 packages=(
     clang-19 lld-19 llvm-19 libclang-rt-19-dev
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix mingw-w64-i686-dev
     wine wine32:i386
-    cmake ninja-build googletest zip cmark-gfm
+    cmake ninja-build googletest cmark-gfm python3 git
 )
+if [ "${1:-}" = --for-tests ]; then
+    packages+=(chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

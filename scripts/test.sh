@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-prepare_and_start_wine
+prepare_and_start_wine --for-tests
 # Wine 8 now and then crashes a process in its own exit path after every test
 # in it has passed (about one process in several hundred, under parallel
 # load): a test that fails is run again, up to three times in all, so that

@@ -5,7 +5,8 @@
 # Each binary comes with the linker's map of it, which names the code at each
 # address of a stripped file. Each row of the table below is one rule, with
 # where it comes from; every row runs over every binary, and a failing row
-# names every item that breaks it.
+# names every item that breaks it. Each check reads only the file it is given
+# (and MAP, the map of that file).
 cmake_minimum_required(VERSION 3.25)
 
 # ---- The rows -----------------------------------------------------------------
@@ -15,7 +16,12 @@ set(rows
     "check_header_versions|MajorOperatingSystemVersion and MajorSubsystemVersion 4.0, minor 0|Windows 95 and 98 refuse a module marked for a later Windows than their own 4.x (\"requires a newer version of Windows\"), for DLLs as for programs, and Microsoft documents that Windows NT 4's LoadLibrary fails with ERROR_GEN_FAILURE on a DLL whose subsystem version is above 4.00"
     "check_no_tls_directory|no TLS directory|Windows 95's LoadLibrary fails (ERROR_DLL_INIT_FAILED) on any DLL with a TLS directory, and its callbacks would run before RawAttach, which must be the library's first code at process attach"
     "check_static_imports|static imports only of the KERNEL32 and msvcrt functions that Windows 95 and NT 4 have, and the host's own export|the lists below"
-    "check_pentium_instructions|no instruction beyond the Pentium outside the known start-up code|the plug-in runs on every x86 CPU from the Pentium on, and the Pentium lacks the instructions that the Pentium Pro and later CPUs added (Intel's instruction set reference gives each one's first CPU)")
+    "check_pentium_instructions|no instruction beyond the Pentium outside the known start-up code|the plug-in runs on every x86 CPU from the Pentium on, and the Pentium lacks the instructions that the Pentium Pro and later CPUs added (Intel's instruction set reference gives each one's first CPU)"
+    "check_dll_characteristics|DllCharacteristics holds no bit beyond DYNAMIC_BASE and NX_COMPAT|Microsoft's PE format documentation: the four lowest bits are reserved and must be zero, and each other bit came with a later Windows and asks its loader for something the old ones never do (HIGH_ENTROPY_VA a 64-bit address space, FORCE_INTEGRITY a signature, NO_SEH no exception handlers, GUARD_CF a load-config directory, APPCONTAINER a sandbox), while the two allowed ones only permit what every loader may do anyway"
+    "check_no_load_config|no load-config directory|Microsoft's PE format documentation lists the load-config structure growing with each Windows since NT 3.5, and a loader reads it by the layout of its own time, so one written by a newer linker means something else to an older loader (its security cookie, SafeSEH table, guard tables), and the plug-in needs none of them"
+    "check_relocations_present|base relocations present, and the file not marked as having none|Microsoft's PE format documentation: an image without relocations (IMAGE_FILE_RELOCS_STRIPPED) loads only at its preferred base, and a DLL whose base some other module already holds then fails to load"
+    "check_alignments|SectionAlignment 0x1000 and FileAlignment 0x200|Microsoft's PE format documentation makes 512 the smallest and default FileAlignment and the page (4 KB on x86) the default SectionAlignment, and the Windows 95 and 98 loaders map sections at page boundaries and refuse smaller section alignments, which only NT takes"
+    "check_no_writable_code|no section both writable and executable|the DLL is marked NX_COMPAT for Data Execution Prevention (Windows XP SP2 on), which holds code and written data apart: a section that is both undoes it, and the loaders cannot share the pages of a section that the code writes")
 
 # The functions that the static imports may name, by module. Source: the
 # Win32 API reference of Microsoft's Platform SDK, whose every function states
@@ -78,14 +84,58 @@ include(${CMAKE_CURRENT_LIST_DIR}/dll_imports.cmake)
 function(run_tool out)
     execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE error RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)
-        message(FATAL_ERROR "${DLL}: ${ARGN} failed: ${error}")
+        message(FATAL_ERROR "${ARGN} failed: ${error}")
     endif()
     set(${out} "${output}" PARENT_SCOPE)
 endfunction()
 
+# The headers of a file, read once for all the rows.
+function(read_file_headers file out)
+    string(MAKE_C_IDENTIFIER "headers_${file}" cached)
+    get_property(known GLOBAL PROPERTY ${cached} SET)
+    if(NOT known)
+        run_tool(text ${READOBJ} --file-headers ${file})
+        set_property(GLOBAL PROPERTY ${cached} "${text}")
+    endif()
+    get_property(text GLOBAL PROPERTY ${cached})
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# The value of a header field (the first one of that name), or "".
+function(header_field file field out)
+    read_file_headers(${file} headers)
+    set(value "")
+    if(headers MATCHES "\n *${field}: ([^\n]*)\n")
+        set(value "${CMAKE_MATCH_1}")
+    endif()
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+# The Characteristics of a header block (ImageFileHeader or
+# ImageOptionalHeader): the value as a number, and the flags named in it.
+function(header_flags file block out_value out_names)
+    read_file_headers(${file} headers)
+    set(value "")
+    set(names "")
+    string(FIND "${headers}" "\n${block} {\n" at)
+    if(NOT at EQUAL -1)
+        string(SUBSTRING "${headers}" ${at} -1 rest)
+        if(rest MATCHES "\n  Characteristics \\[ \\((0x[0-9A-F]+)\\)\n([^]]*)\\]")
+            set(value "${CMAKE_MATCH_1}")
+            string(REGEX MATCHALL "IMAGE_[A-Z0-9_]+" names "${CMAKE_MATCH_2}")
+        endif()
+    endif()
+    if(value STREQUAL "")
+        message(FATAL_ERROR "${file}: no Characteristics in ${block}")
+    endif()
+    set(${out_value} "${value}" PARENT_SCOPE)
+    set(${out_names} "${names}" PARENT_SCOPE)
+endfunction()
+
 # ---- The checks: each appends the offending items to `problems` --------------
 
-function(check_header_versions)
+function(check_header_versions file)
+    read_file_headers(${file} file_headers)
     set(found "")
     foreach(field MajorOperatingSystemVersion MinorOperatingSystemVersion
                   MajorSubsystemVersion MinorSubsystemVersion)
@@ -102,21 +152,22 @@ function(check_header_versions)
     set(problems "${found}" PARENT_SCOPE)
 endfunction()
 
-function(check_no_tls_directory)
+function(check_no_tls_directory file)
+    read_file_headers(${file} file_headers)
     set(found "")
     if(NOT file_headers MATCHES "\n *TLSTableRVA: 0x0\n")
         string(REGEX MATCH "TLSTableRVA: [^\n]*" rva "${file_headers}")
         list(APPEND found "${rva}")
     endif()
-    run_tool(sections ${READOBJ} --sections ${DLL})
+    run_tool(sections ${READOBJ} --sections ${file})
     if(sections MATCHES "Name: \\.tls")
         list(APPEND found "a .tls section")
     endif()
     set(problems "${found}" PARENT_SCOPE)
 endfunction()
 
-function(check_static_imports)
-    read_dll_imports(${DLL} ${READOBJ} imports)
+function(check_static_imports file)
+    read_dll_imports(${file} ${READOBJ} imports)
     set(found "")
     foreach(name IN LISTS imports_STATIC_MODULES)
         string(TOUPPER "${name}" module)
@@ -208,17 +259,18 @@ function(symbol_rva name out)
     set(${out} "${rva}" PARENT_SCOPE)
 endfunction()
 
-function(check_pentium_instructions)
+function(check_pentium_instructions file)
+    read_file_headers(${file} file_headers)
     set(found "")
     if(NOT file_headers MATCHES "\n *ImageBase: (0x[0-9A-Fa-f]+)\n")
-        message(FATAL_ERROR "${DLL}: no ImageBase in the headers")
+        message(FATAL_ERROR "${file}: no ImageBase in the headers")
     endif()
     math(EXPR image_base "${CMAKE_MATCH_1}")
     read_text_symbols()
 
-    get_filename_component(name ${DLL} NAME)
+    get_filename_component(name ${file} NAME)
     set(listing ${WORK}/${name}_disassembly.txt)
-    run_tool(disassembly ${OBJDUMP} -d --no-show-raw-insn ${DLL})
+    run_tool(disassembly ${OBJDUMP} -d --no-show-raw-insn ${file})
     file(WRITE ${listing} "${disassembly}")
     set(operand_regex "%[xy]?mm[0-9]")
     file(STRINGS ${listing} offending REGEX "^ *[0-9a-f]+:[ \t]+(${beyond_pentium})([ \t]|$)|${operand_regex}")
@@ -275,6 +327,74 @@ function(check_pentium_instructions)
     set(problems "${found}" PARENT_SCOPE)
 endfunction()
 
+function(check_dll_characteristics file)
+    header_flags(${file} ImageOptionalHeader value found)
+    list(REMOVE_ITEM found IMAGE_DLL_CHARACTERISTICS_DYNAMIC_BASE IMAGE_DLL_CHARACTERISTICS_NX_COMPAT)
+    # A bit that llvm-readobj has no name for shows in the number alone.
+    math(EXPR others "${value} & ~0x140" OUTPUT_FORMAT HEXADECIMAL)
+    if(NOT others STREQUAL "0x0")
+        list(APPEND found "the bits ${others} of ${value}")
+    endif()
+    set(problems "${found}" PARENT_SCOPE)
+endfunction()
+
+function(check_no_load_config file)
+    set(found "")
+    foreach(field LoadConfigTableRVA LoadConfigTableSize)
+        header_field(${file} ${field} value)
+        if(NOT value STREQUAL "0x0")
+            list(APPEND found "${field} ${value}")
+        endif()
+    endforeach()
+    set(problems "${found}" PARENT_SCOPE)
+endfunction()
+
+function(check_relocations_present file)
+    set(found "")
+    foreach(field BaseRelocationTableRVA BaseRelocationTableSize)
+        header_field(${file} ${field} value)
+        if(value STREQUAL "0x0" OR value STREQUAL "")
+            list(APPEND found "${field} ${value}")
+        endif()
+    endforeach()
+    header_flags(${file} ImageFileHeader value flags)
+    if(IMAGE_FILE_RELOCS_STRIPPED IN_LIST flags)
+        list(APPEND found IMAGE_FILE_RELOCS_STRIPPED)
+    endif()
+    set(problems "${found}" PARENT_SCOPE)
+endfunction()
+
+function(check_alignments file)
+    set(found "")
+    foreach(pair SectionAlignment=4096 FileAlignment=512)
+        string(REPLACE "=" ";" pair "${pair}")
+        list(GET pair 0 field)
+        list(GET pair 1 wanted)
+        header_field(${file} ${field} value)
+        if(NOT value STREQUAL wanted)
+            list(APPEND found "${field} ${value}")
+        endif()
+    endforeach()
+    set(problems "${found}" PARENT_SCOPE)
+endfunction()
+
+function(check_no_writable_code file)
+    run_tool(sections ${READOBJ} --sections ${file})
+    # Each section from its name to the end of its block.
+    string(REGEX MATCHALL "Name: [^ \n]+[^}]*" blocks "${sections}")
+    set(found "")
+    foreach(block IN LISTS blocks)
+        if(block MATCHES "IMAGE_SCN_MEM_WRITE" AND block MATCHES "IMAGE_SCN_MEM_EXECUTE"
+           AND block MATCHES "^Name: ([^ \n]+)")
+            list(APPEND found "the section ${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    if(NOT blocks)
+        list(APPEND found "no sections read")
+    endif()
+    set(problems "${found}" PARENT_SCOPE)
+endfunction()
+
 # ---- Running the table --------------------------------------------------------
 
 file(MAKE_DIRECTORY ${WORK})
@@ -283,7 +403,6 @@ foreach(binary IN LISTS BINARIES)
     string(REPLACE "|" ";" binary "${binary}")
     list(GET binary 0 DLL)
     list(GET binary 1 MAP)
-    run_tool(file_headers ${READOBJ} --file-headers ${DLL})
     set(report "")
     foreach(row IN LISTS rows)
         string(REPLACE "|" ";" parts "${row}")
@@ -291,7 +410,7 @@ foreach(binary IN LISTS BINARIES)
         list(GET parts 1 rule)
         list(GET parts 2 source)
         set(problems "")
-        cmake_language(CALL ${check})
+        cmake_language(CALL ${check} ${DLL})
         if(problems)
             list(JOIN problems "\n      " items)
             string(APPEND report "  FAILED: ${rule}\n    (${source})\n    offending:\n      ${items}\n")

@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""Writes the user guide as the one web page of the release package.
+
+The Markdown guide goes through cmark-gfm (with GFM tables) into a page that
+holds its own style and needs no other file, with a picture of the sample
+printout where the guide has its OBRAZ WYDRUKU mark. The picture is drawn
+from what the stand-in host prints now, so it shows what the DLL prints.
+
+    user_guide_page.py --guide docs/instrukcja.md --cmark cmark-gfm
+        --run <wine wrapper> --host veltra_host.exe --plugin opakzb.dll
+        --document examples/faktura.txt --settings <scratch file>
+        --output instrukcja.html
+
+The page is UTF-8 with LF line ends; the package step gives it CRLF, as every
+text file of the package. Python's standard library alone: the build runs it
+with whatever python3 the machine has.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+PICTURE_SLOT = "XOBRAZWYDRUKUX"
+MARK_LINE = re.compile(r"\n<!-- OBRAZ WYDRUKU[^\n]*-->\n")
+
+
+class Failure(Exception):
+    pass
+
+
+# ------------------------------------------------------------------ the guide
+
+def guide_body(guide_path, cmark, scratch):
+    """The guide as HTML, with the picture's slot as a paragraph of its own."""
+    with open(guide_path, encoding="utf-8", newline="") as f:
+        guide = "\n" + f.read().replace("\r\n", "\n")
+    marks = MARK_LINE.findall(guide)
+    if len(marks) != 1:
+        raise Failure("%s: needs one line '<!-- OBRAZ WYDRUKU ... -->' where the printout's "
+                      "picture goes, has %d" % (guide_path, len(marks)))
+    # The mark becomes a paragraph that the converter passes through, so that
+    # raw HTML stays off in the guide: whatever else the guide holds, the
+    # converter's safe mode keeps scripts and dangerous links out of the page.
+    guide = MARK_LINE.sub("\n\n%s\n\n" % PICTURE_SLOT, guide)
+    with open(scratch, "w", encoding="utf-8", newline="") as f:
+        f.write(guide)
+    try:
+        converted = subprocess.run(
+            [cmark, "--extension", "table", "--validate-utf8", "--to", "html", scratch],
+            stdin=subprocess.DEVNULL, capture_output=True, timeout=60)
+    finally:
+        os.remove(scratch)
+    if converted.returncode != 0:
+        raise Failure("cmark-gfm could not convert %s: %s"
+                      % (guide_path, converted.stderr.decode("utf-8", "replace")))
+    body = converted.stdout.decode("utf-8")
+    if "<p>%s</p>" % PICTURE_SLOT not in body:
+        raise Failure("%s: the OBRAZ WYDRUKU mark must stand between paragraphs" % guide_path)
+    return body
+
+
+POLISH_LOWER = str.maketrans("ĄĆĘŁŃÓŚŹŻ", "ąćęłńóśźż")
+POLISH_PLAIN = str.maketrans("ąćęłńóśźż", "acelnoszz")
+QUOTES_AND_DASHES = str.maketrans("", "", "„”“‘’«»—–…")
+ASCII_LOWER = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")
+
+
+def numbered(name, taken):
+    """name, or name-1, name-2 ... when it is taken already."""
+    candidate, repeat = name, 0
+    while candidate in taken:
+        repeat += 1
+        candidate = "%s-%d" % (name, repeat)
+    taken.append(candidate)
+    return candidate
+
+
+def viewer_slug(text):
+    """A heading's name as the Markdown viewers make it: lower case,
+    punctuation dropped, spaces as hyphens. Letters beyond ASCII stay."""
+    slug = re.sub(r"&[#a-zA-Z0-9]+;", "", text)  # & < > " ' are punctuation
+    slug = slug.translate(ASCII_LOWER).translate(POLISH_LOWER).translate(QUOTES_AND_DASHES)
+    slug = "".join(c for c in slug if ord(c) > 127 or c in "abcdefghijklmnopqrstuvwxyz0123456789 _-")
+    return slug.replace(" ", "-")
+
+
+def percent_decoded(target):
+    raw = target.encode("utf-8")
+    while True:
+        found = re.search(rb"%([0-9A-Fa-f]{2})", raw)
+        if not found:
+            return raw.decode("utf-8", "surrogateescape")
+        raw = raw.replace(b"%" + found.group(1), bytes([int(found.group(1), 16)]))
+
+
+def name_headings(body):
+    """Gives each heading a plain-ASCII id, which old browsers also find, and
+    rewrites the guide's links to it. The guide links to its sections as the
+    Markdown viewers name headings; the converter gives headings no names.
+    Returns the body and the text of the first level-1 heading."""
+    slugs, ids = [], []
+    title = None
+    parts = []
+    rest = body
+    while True:
+        opening = re.search(r"<h[1-6]>", rest)
+        if not opening:
+            break
+        tag = opening.group(0)
+        parts.append(rest[:opening.start()])
+        rest = rest[opening.end():]
+        inner = rest[:rest.find("</h")]
+        text = re.sub(r"<[^>]*>", "", inner)
+        if tag == "<h1>" and title is None:
+            title = text
+        slug = numbered(viewer_slug(text), slugs)
+        plain = "".join(c for c in slug.translate(POLISH_PLAIN) if ord(c) < 128) or "r"
+        parts.append(tag.replace(">", ' id="%s">' % numbered(plain, ids)))
+    parts.append(rest)
+    page_body = "".join(parts)
+
+    links = []
+    for link in re.findall(r'href="#[^"]*"', page_body):
+        if link not in links:
+            links.append(link)
+    for link in links:
+        target = percent_decoded(link[len('href="#'):-1])
+        if target in slugs:
+            page_body = page_body.replace(link, 'href="#%s"' % ids[slugs.index(target)])
+    return page_body, title or ""
+
+
+# --------------------------------------------------------------- the printout
+
+def standin_output(run, host, plugin, document, settings):
+    """What the stand-in host prints for the document through the plug-in,
+    with the host's settings fresh (so with the first-run notice) and no
+    terminal to ask at, line ends as LF. The output goes through a file, not a
+    pipe: a Wine server that this run starts would hold a pipe open for as
+    long as it lives."""
+    out_path, err_path = settings + ".out", settings + ".err"
+    with open(out_path, "wb") as out, open(err_path, "wb") as err:
+        result = subprocess.run(
+            [run, host, "--plugin", plugin, "--settings", settings, "--reset-settings", document],
+            stdin=subprocess.DEVNULL, stdout=out, stderr=err, timeout=120)
+    with open(out_path, "rb") as f:
+        printed = f.read().decode("utf-8", "surrogateescape")
+    with open(err_path, "rb") as f:
+        error = f.read().decode("utf-8", "replace")
+    os.remove(out_path)
+    os.remove(err_path)
+    if result.returncode != 0:
+        raise Failure("the stand-in host failed (%d):\n%s" % (result.returncode, error))
+    return printed.replace("\r\n", "\n")
+
+
+def escaped(text):
+    """Text as it stands in HTML and SVG content, where a printout line goes as
+    it is: nothing in it may open markup or an entity."""
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def printout_picture(printed):
+    lines = printed.split("\n")
+    if printed.endswith("\n"):
+        lines.pop()
+
+    # The printout is the paragraph of the output that ends with the
+    # template's "Uwagi:" line; above it its title, the rule, the column
+    # headers and the rows.
+    footer = next((n for n, line in enumerate(lines) if line.startswith("Uwagi:")), None)
+    if footer is None:
+        raise Failure("the stand-in's output has no line 'Uwagi:':\n" + printed)
+    first = footer
+    while first > 0 and lines[first - 1] != "":
+        first -= 1
+    last = footer
+    while last < len(lines) - 1 and lines[last + 1] != "":
+        last += 1
+
+    # The column headers follow the first rule of '='; the quantity column is
+    # the last one, right-aligned, as wide as its header or its widest cell.
+    header = next((n + 1 for n in range(first, last + 1) if re.fullmatch(r"=+", lines[n])), None)
+    headers = header is not None and header < footer and re.fullmatch(r"(.* )[^ ]+", lines[header])
+    if not headers:
+        raise Failure("the stand-in's printout has no column headers under a rule of '=':\n" + printed)
+    column_start = len(headers.group(1))
+    column_end = len(lines[header])
+    last_row = header
+    for n in range(header + 1, footer):
+        cell = re.fullmatch(r"(.* )?[^ ]+", lines[n])
+        if not re.fullmatch(r"[-= ]*", lines[n]) and cell and len(lines[n]) == column_end:
+            column_start = min(column_start, len(cell.group(1) or ""))
+            last_row = n
+
+    shown_lines = lines[first:last + 1]
+    for line in shown_lines:
+        if re.search(r"[\x01-\x1f\x7f]", line):
+            raise Failure("the stand-in's printout line '%s' holds a control character" % line)
+    widest = max(len(line) for line in shown_lines)
+
+    # The picture, in its own units: a character is 6 wide and 10 high, a
+    # line 13; shown a quarter larger, the printout's characters at 12.5
+    # pixels. The frame's stroke stands half a unit either side of its edge:
+    # one unit less keeps its right and bottom sides inside the picture.
+    pad, char_width, line_height, label_space = 10, 6, 13, 130
+    picture_width = 2 * pad + widest * char_width + 12 + label_space
+    picture_height = 2 * pad + len(shown_lines) * line_height
+
+    def line_top(n):
+        return pad + (n - first) * line_height
+
+    keep_spaces = 'xml:space="preserve" style="white-space: pre"'
+    lines_svg = ""
+    for n in range(first, last + 1):
+        baseline = line_top(n) + 10
+        width = len(lines[n])
+        # textLength holds each line to the grid of the marks in any
+        # monospaced font. Every line keeps its own spaces: some browsers do
+        # not take that from the enclosing group, and then collapse the runs
+        # and stretch what is left.
+        if width > 0:
+            lines_svg += ('<text %s x="%d" y="%d" textLength="%d" lengthAdjust="spacing">%s</text>\n'
+                          % (keep_spaces, pad, baseline, width * char_width, escaped(lines[n])))
+        else:
+            lines_svg += '<text %s x="%d" y="%d"></text>\n' % (keep_spaces, pad, baseline)
+    lines_text = "".join(escaped(line) + "\n" for line in shown_lines)
+
+    column_top = line_top(header)
+    column_x = pad + column_start * char_width - 2
+    column_right = pad + column_end * char_width + 2
+    column_h = (last_row - header + 1) * line_height + 2
+    label_x = pad + widest * char_width + 14
+    footer_top = line_top(footer)
+    footer_width = len(lines[footer])
+    values = dict(
+        shown_width=picture_width * 5 // 4, shown_height=picture_height * 5 // 4,
+        picture_width=picture_width, picture_height=picture_height,
+        frame_width=picture_width - 1, frame_height=picture_height - 1,
+        column_x=column_x, column_y=column_top - 1, column_w=column_right - column_x,
+        column_h=column_h, column_right=column_right,
+        footer_x=pad - 2, footer_y=footer_top - 1, footer_w=footer_width * char_width + 4,
+        label_x=label_x, pointer_y=column_top + 6,
+        label_y1=column_top + 9, label_y2=column_top + 20,
+        footer_label_x=pad + footer_width * char_width + 10, footer_label_y=footer_top + 9,
+        mark_style='fill="#fff0a0" stroke="#b88a00" stroke-width="1"',
+        label_style='font-family="Arial, Helvetica, sans-serif" font-size="9" fill="#5c4000"',
+        lines_svg=lines_svg, lines_text=lines_text)
+    return PICTURE.format(**values)
+
+
+PICTURE = """\
+<div class="rysunek">
+<svg width="{shown_width}" height="{shown_height}" viewBox="0 0 {picture_width} {picture_height}" \
+role="img" aria-label="Przykładowa faktura wydrukowana z wtyczką">
+<rect x="0.5" y="0.5" width="{frame_width}" height="{frame_height}" fill="#ffffff" stroke="#999999"/>
+<rect id="znacznik-rubryka" x="{column_x}" y="{column_y}" width="{column_w}" height="{column_h}" {mark_style}/>
+<rect id="znacznik-uwagi" x="{footer_x}" y="{footer_y}" width="{footer_w}" height="15" {mark_style}/>
+<line x1="{column_right}" y1="{pointer_y}" x2="{label_x}" y2="{pointer_y}" stroke="#b88a00"/>
+<g {label_style}>
+<text x="{label_x}" y="{label_y1}" dx="3">ilość jednostek /</text>
+<text x="{label_x}" y="{label_y2}" dx="3">liczba opakowań zbiorczych</text>
+<text x="{footer_label_x}" y="{footer_label_y}">suma opakowań dokumentu (pole uwagi1_40x1)</text>
+</g>
+<g id="wydruk" font-family="'Courier New', Courier, monospace" font-size="10" fill="#000000">
+{lines_svg}</g>
+</svg>
+</div>
+<pre class="kopia">{lines_text}</pre>
+<p class="podpis">Przykładowa faktura wydrukowana z wtyczką. Zaznaczone są rubryka
+ilości, w której każdy wiersz ma ilość i liczbę opakowań zbiorczych, oraz suma
+opakowań dokumentu, którą wzór tego wydruku pokazuje po „Uwagi:” z pola
+uwagi1_40x1.</p>"""
+
+
+# -------------------------------------------------------------------- the page
+
+# Plain CSS 2 that old browsers read too; on a narrow screen the picture
+# shrinks to the width, code and boxes wrap, and a table that is still too
+# wide scrolls within its own frame, never the page. Browsers before inline SVG (Internet
+# Explorer 8 and older, which also read conditional comments) show the
+# printout's text copy in place of the picture.
+STYLE = """\
+@page { size: A4; margin: 15mm 15mm 18mm 15mm; }
+body { font-family: Arial, Helvetica, sans-serif; font-size: 11pt; line-height: 1.4;
+       color: #000000; background: #ffffff; margin: 1em auto; padding: 0 1em; max-width: 46em; }
+h1 { font-size: 17pt; line-height: 1.2; }
+h2 { font-size: 14pt; margin-top: 1.6em; border-bottom: 1px solid #999999; }
+h3 { font-size: 12.5pt; margin-top: 1.4em; }
+h4 { font-size: 11pt; margin-top: 1.2em; }
+code, pre { font-family: "Courier New", Courier, monospace; font-size: 10pt; }
+code { white-space: pre-wrap; word-wrap: break-word; }
+pre code { white-space: inherit; }
+pre { background: #f4f4f4; border: 1px solid #cccccc; padding: 0.4em 0.6em; white-space: pre-wrap; word-wrap: break-word; overflow-x: auto; }
+.tabela { overflow-x: auto; margin: 0.6em 0; }
+table { border-collapse: collapse; }
+th, td { border: 1px solid #999999; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
+th { background: #eeeeee; }
+blockquote { margin: 0.6em 0 0.6em 1em; padding-left: 0.8em; border-left: 3px solid #cccccc; }
+.obraz { margin: 1em 0; }
+.rysunek svg { max-width: 100%; height: auto; }
+.kopia { display: none; }
+.podpis { font-size: 10pt; color: #333333; }
+@media print {
+  body { margin: 0; padding: 0; max-width: none; font-size: 10pt; }
+  a { color: #000000; text-decoration: none; }
+  h1, h2, h3, h4 { page-break-after: avoid; }
+  pre, blockquote, tr, .obraz, .wstep { page-break-inside: avoid; }
+  .tabela, pre { overflow: visible; }
+}
+"""
+OLD_BROWSER_STYLE = ('<!--[if lt IE 9]><style type="text/css">.rysunek { display: none; } '
+                     '.kopia { display: block; }</style><![endif]-->')
+
+PAGE = """\
+<!DOCTYPE html>
+<html lang="pl">
+<head>
+<meta http-equiv="Content-Type" content="text/html; charset=utf-8">
+<meta http-equiv="X-UA-Compatible" content="IE=edge">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<title>{title}</title>
+<style type="text/css">{style}</style>
+{old_browser_style}
+</head>
+<body>
+{body}</body>
+</html>
+"""
+
+
+LEAD_IN = r"(?:<p>(?:(?!</p>).)*</p>\n)"
+TABLE_OR_BOX = re.compile(r"(%s?)(<table>.*?</table>\n)|(%s)(<pre>.*?</pre>\n)" % (LEAD_IN, LEAD_IN), re.S)
+
+
+def framed_tables(body):
+    """Each table in a frame of its own that scrolls when the table is wider
+    than the screen, and each table or box with the paragraph that leads into
+    it kept on one printed page."""
+    def frame(found):
+        lead_in, table, box_lead_in, box = found.groups()
+        if table is not None:
+            block = '<div class="tabela">\n%s</div>\n' % table
+            return '<div class="wstep">\n%s%s</div>\n' % (lead_in, block) if lead_in else block
+        return '<div class="wstep">\n%s%s</div>\n' % (box_lead_in, box)
+    return TABLE_OR_BOX.sub(frame, body)
+
+
+def main():
+    options = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    for name in ("guide", "cmark", "run", "host", "plugin", "document", "settings", "output"):
+        options.add_argument("--" + name, required=True)
+    given = options.parse_args()
+    try:
+        body = guide_body(given.guide, given.cmark, given.output + ".md")
+        body, title = name_headings(body)
+        printed = standin_output(given.run, given.host, given.plugin, given.document, given.settings)
+        picture = '<div class="obraz">\n%s\n</div>' % printout_picture(printed)
+        body = framed_tables(body.replace("<p>%s</p>" % PICTURE_SLOT, picture))
+    except (Failure, OSError, subprocess.SubprocessError) as failure:
+        sys.stderr.write("user_guide_page.py: %s\n" % failure)
+        return 1
+    page = PAGE.format(title=title, style=STYLE, old_browser_style=OLD_BROWSER_STYLE, body=body)
+    with open(given.output, "w", encoding="utf-8", errors="surrogateescape", newline="") as f:
+        f.write(page)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,145 @@
+#!/usr/bin/env python3
+"""Checks the release package, as zipped and as unpacked.
+
+    check_package.py --zip opakzb-<version>.zip --unpacked <folder> --name opakzb-<version>
+        --dll opakzb.dll --notepad-text docs/CZYTAJ.txt
+
+It holds one folder NAME with the DLL as built, CZYTAJ.txt, the guide's page
+and SHA256SUMS, in that order and all with one time. CZYTAJ.txt opens in the
+Notepad of every Polish Windows: Windows-1250 without a byte-order mark, CRLF,
+saying what its source says, and not valid UTF-8 (so that Windows 10 and later
+do not take it for UTF-8). The page is UTF-8 with its mark and CRLF.
+SHA256SUMS is plain ASCII with CRLF, lists every other file once, and
+`sha256sum -c` verifies them all. No text names a file that the package does
+not hold or a tool of the developers'.
+"""
+
+import argparse
+import hashlib
+import html
+import os
+import re
+import subprocess
+import sys
+import zipfile
+
+FILES = ["opakzb.dll", "CZYTAJ.txt", "instrukcja.html", "SHA256SUMS"]
+
+# Files that the texts may name although the package does not hold them,
+# each with why.
+NAMED_ELSEWHERE = {
+    "msvcrt.dll": "Windows' own C library, which the IT person is told to look for",
+    "telvi.dll": "named in a message of the plug-in; the guide says it exists nowhere",
+    "program.exe": "the sample path in the quoted report of a missing host entry",
+}
+FILE_NAME = re.compile(r"[\w.-]+\.(?:dll|exe|txt|html?|md|zip|ini|sh|cmake|cpp|h|py|def|rc)\b", re.I)
+DEVELOPERS = re.compile(r"\b(?:bash|cmake|wine|debian|git|python|llvm|clang|ctest|readme|sha256sum)\b"
+                        r"|(?:scripts|build|docs|standin|examples|tests)/", re.I)
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+
+
+def line_ends_are_crlf(name, data):
+    if re.search(rb"\r(?!\n)|(?<!\r)\n", data):
+        fail("%s: a line end that is not CRLF" % name)
+    if not data.endswith(b"\r\n"):
+        fail("%s: the last line has no CRLF" % name)
+
+
+def check_references(name, text):
+    for found in FILE_NAME.finditer(text):
+        named = re.split(r"[\\/]", found.group(0))[-1]
+        if named not in FILES and named.lower() not in NAMED_ELSEWHERE:
+            fail("%s names %s, which the package does not hold" % (name, found.group(0)))
+    for found in DEVELOPERS.finditer(text):
+        fail("%s speaks of the developers' '%s': '%s'" % (
+            name, found.group(0), text[max(0, found.start() - 30):found.end() + 30].replace("\n", " ")))
+
+
+def main():
+    options = argparse.ArgumentParser()
+    for option in ("zip", "unpacked", "name", "dll", "notepad-text"):
+        options.add_argument("--" + option, required=True)
+    given = options.parse_args()
+
+    with zipfile.ZipFile(given.zip) as package:
+        entries = package.infolist()
+    listed = [entry.filename for entry in entries]
+    expected = [given.name + "/"] + ["%s/%s" % (given.name, name) for name in FILES]
+    if listed != expected:
+        fail("the zip lists %s, not %s" % (listed, expected))
+    if len({entry.date_time for entry in entries}) != 1:
+        fail("the zip's entries have different times: %s" % [entry.date_time for entry in entries])
+
+    unpacked = sorted(os.path.relpath(os.path.join(folder, name), given.unpacked)
+                      for folder, _, names in os.walk(given.unpacked) for name in names)
+    if unpacked != sorted(expected[1:]):
+        fail("unpacked: %s" % unpacked)
+    folder = os.path.join(given.unpacked, given.name)
+    read = {}
+    for name in FILES:
+        path = os.path.join(folder, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                read[name] = f.read()
+
+    with open(given.dll, "rb") as f:
+        if read.get("opakzb.dll") != f.read():
+            fail("opakzb.dll differs from %s" % given.dll)
+
+    notepad = read.get("CZYTAJ.txt", b"")
+    line_ends_are_crlf("CZYTAJ.txt", notepad)
+    if notepad.startswith(b"\xef\xbb\xbf"):
+        fail("CZYTAJ.txt begins with a UTF-8 byte-order mark")
+    try:
+        notepad.decode("utf-8")
+        fail("CZYTAJ.txt is valid UTF-8: Windows 10 and later would read it as such")
+    except UnicodeDecodeError:
+        pass
+    with open(given.notepad_text, encoding="utf-8") as f:
+        source = f.read()
+    shown = notepad.decode("cp1250", "replace").replace("\r\n", "\n")
+    if shown != source:
+        fail("CZYTAJ.txt, read as Windows-1250, says other than %s" % given.notepad_text)
+    check_references("CZYTAJ.txt", shown)
+
+    page = read.get("instrukcja.html", b"")
+    line_ends_are_crlf("instrukcja.html", page)
+    if not page.startswith(b"\xef\xbb\xbf"):
+        fail("instrukcja.html does not begin with the UTF-8 byte-order mark")
+    page_text = page.decode("utf-8", "replace")
+    body = page_text[page_text.find("<body>"):]
+    check_references("instrukcja.html", html.unescape(re.sub(r"<[^>]*>", " ", body)))
+
+    sums = read.get("SHA256SUMS", b"")
+    line_ends_are_crlf("SHA256SUMS", sums)
+    summed = []
+    for line in sums.decode("ascii", "replace").split("\r\n")[:-1]:
+        found = re.fullmatch(r"([0-9a-f]{64})  ([A-Za-z0-9._-]+)", line)
+        if not found:
+            fail("SHA256SUMS: not a plain-ASCII checksum line: %r" % line)
+            continue
+        summed.append(found.group(2))
+        if hashlib.sha256(read.get(found.group(2), b"")).hexdigest() != found.group(1):
+            fail("SHA256SUMS: the sum of %s is wrong" % found.group(2))
+    if sorted(summed) != sorted(FILES[:-1]):
+        fail("SHA256SUMS lists %s, not every other file once" % summed)
+    checked = subprocess.run(["sha256sum", "-c", "--strict", "SHA256SUMS"], cwd=folder,
+                             capture_output=True, text=True, timeout=60)
+    if checked.returncode != 0:
+        fail("sha256sum -c SHA256SUMS failed:\n" + checked.stdout + checked.stderr)
+
+    for text in failures:
+        print("FAILED: " + text)
+    if not failures:
+        print("%s: %s; the texts as Notepad and browsers read them, the checksums verify"
+              % (given.zip, ", ".join(FILES)))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,277 @@
+#!/usr/bin/env python3
+"""Opens the guide's page, as unpacked, in headless Chromium through the
+DevTools protocol (over a pipe, so no port is opened): as a phone 390 px wide,
+which reads the page's viewport tag, and as a PC window 1280 px wide. At each
+width the document is no wider than the window, every box and table fits or
+scrolls within itself, and the picture's marks cover the quantity column and
+the "Uwagi:" line character by character. Then the page is printed to A4:
+the picture with its caption stands on one page, and so does each sentence
+that leads into a table or box, with it.
+
+    check_page_in_browser.py PAGE [CHROMIUM]
+"""
+
+import base64
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import zlib
+
+WIDTHS = ((390, 844, True), (1280, 900, False))  # width, height, a phone
+
+# Runs in the page. Returns a list of what is wrong, empty when all is well.
+MEASURE = r"""
+(function () {
+  var wrong = [];
+  var root = document.documentElement, width = root.clientWidth;
+  var viewport = document.querySelector('meta[name=viewport]');
+  if (!viewport || !/width=device-width/.test(viewport.content))
+    wrong.push('no viewport tag with width=device-width');
+  if (root.scrollWidth > width)
+    wrong.push('the document is ' + root.scrollWidth + ' px wide in a window of ' + width);
+
+  // A box fits when it stands within the window and its content within it,
+  // or when it or a frame around it that stands within the window scrolls.
+  function scrolls(e) {
+    var overflow = getComputedStyle(e).overflowX;
+    return overflow === 'auto' || overflow === 'scroll';
+  }
+  function within(e) {
+    var r = e.getBoundingClientRect();
+    return r.left >= -0.5 && r.right <= width + 0.5;
+  }
+  function fits(box) {
+    if (within(box) && (box.scrollWidth <= box.clientWidth + 1 || scrolls(box))) return true;
+    for (var e = box.parentElement; e && e !== document.body; e = e.parentElement)
+      if (scrolls(e)) return within(e);
+    return false;
+  }
+  var boxes = document.querySelectorAll('pre, table');
+  for (var i = 0; i < boxes.length; ++i) {
+    var box = boxes[i];
+    if (getComputedStyle(box).display === 'none') continue;
+    var r = box.getBoundingClientRect();
+    if (fits(box)) continue;
+    wrong.push(box.tagName.toLowerCase() + ' "' + box.textContent.replace(/\s+/g, ' ').slice(0, 40) +
+               '" spans ' + Math.round(r.left) + ' to ' + Math.round(r.right) + ' px');
+  }
+
+  // The picture: every character of the column's cells (the last word of the
+  // header and of each row as long as the header) and of the "Uwagi:" line
+  // lies inside its mark as drawn.
+  var lines = document.querySelectorAll('#wydruk text');
+  var header = -1, footer = -1;
+  for (var n = 0; n < lines.length; ++n) {
+    if (header < 0 && lines[n].textContent.indexOf('Ilo\u015b\u0107/Opak.') >= 0) header = n;
+    if (footer < 0 && /^Uwagi:/.test(lines[n].textContent)) footer = n;
+  }
+  if (header < 0 || footer < header) {
+    wrong.push('the picture has no header line or no "Uwagi:" line below it');
+    return wrong;
+  }
+  function inside(line, first, last, mark, what) {
+    var box = document.getElementById(mark).getBoundingClientRect();
+    var matrix = line.getScreenCTM();
+    for (var c = first; c < last; ++c) {
+      var e = line.getExtentOfChar(c);
+      var corners = [[e.x, e.y], [e.x + e.width, e.y + e.height]].map(function (p) {
+        return new DOMPoint(p[0], p[1]).matrixTransform(matrix);
+      });
+      if (corners[0].x < box.left - 0.5 || corners[1].x > box.right + 0.5 ||
+          corners[0].y < box.top - 0.5 || corners[1].y > box.bottom + 0.5) {
+        wrong.push(what + ': "' + line.textContent.charAt(c) + '" (character ' + c + ' of "' +
+                   line.textContent + '") lies outside the mark ' + mark);
+        return;
+      }
+    }
+  }
+  var length = lines[header].textContent.length, cells = 0;
+  for (var n = header; n < footer; ++n) {
+    var text = lines[n].textContent;
+    if (text.length !== length || /^[-= ]*$/.test(text)) continue;
+    inside(lines[n], text.lastIndexOf(' ') + 1, text.length, 'znacznik-rubryka', 'the column');
+    ++cells;
+  }
+  if (cells < 2) wrong.push('the picture shows ' + cells + ' cells of the column');
+  inside(lines[footer], 0, lines[footer].textContent.length, 'znacznik-uwagi', 'the "Uwagi:" line');
+  return wrong;
+})()
+"""
+
+# Before printing: one block (the picture with its caption, or a lead-in with
+# its table or box) drawn in a colour that nothing else on the page has, so
+# that the printout shows on which pages it stands. Colours change no layout.
+# Returns the number of such blocks and what the one marked is, or nothing
+# when it is missing.
+MARK_BLOCK = r"""
+(function (n) {
+  var blocks = document.querySelectorAll('.obraz, .wstep');
+  var block = blocks[n];
+  if (!block) return null;
+  if (block.className === 'obraz') {
+    var caption = block.querySelector('.podpis');
+    if (!caption) return null;
+    block.querySelector('svg rect').setAttribute('stroke', '#ff00ff');
+    caption.style.color = '#ff00ff';
+  } else {
+    block.style.color = '#ff00ff';
+  }
+  var start = block.textContent.replace(/\s+/g, ' ').slice(0, 30);
+  return [blocks.length, block.className === 'obraz' ? 'the picture and its caption'
+                                                    : 'the lead-in "' + start + '" and its table or box'];
+})(%d)
+"""
+MAGENTA = re.compile(rb"(^|\s)1 0 1 (RG|rg)(\s|$)")
+
+
+class Browser:
+    """Chromium driven through the DevTools protocol on the pipe that
+    --remote-debugging-pipe opens: commands on its descriptor 3, answers and
+    events on 4, each message JSON ended by a NUL byte."""
+
+    def __init__(self, program, profile):
+        to_browser_read, self.to_browser = os.pipe()
+        self.from_browser, from_browser_write = os.pipe()
+        options = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                   "--user-data-dir=" + profile, "--remote-debugging-pipe"]
+        if os.geteuid() == 0:
+            options.append("--no-sandbox")  # Chromium's sandbox refuses to run as root
+        self.process = subprocess.Popen(
+            [program] + options + ["about:blank"], stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            pass_fds=(3, 4), preexec_fn=lambda: (os.dup2(to_browser_read, 3), os.dup2(from_browser_write, 4)))
+        os.close(to_browser_read)
+        os.close(from_browser_write)
+        self.pending = b""
+        self.next_id = 0
+        self.events = []
+
+    def _message(self):
+        while b"\0" not in self.pending:
+            chunk = os.read(self.from_browser, 1 << 16)
+            if not chunk:
+                raise RuntimeError("Chromium closed its pipe")
+            self.pending += chunk
+        message, self.pending = self.pending.split(b"\0", 1)
+        return json.loads(message)
+
+    def call(self, method, session=None, **params):
+        self.next_id += 1
+        command = {"id": self.next_id, "method": method, "params": params}
+        if session:
+            command["sessionId"] = session
+        os.write(self.to_browser, json.dumps(command).encode() + b"\0")
+        while True:
+            message = self._message()
+            if message.get("id") == self.next_id:
+                if "error" in message:
+                    raise RuntimeError("%s: %s" % (method, message["error"]))
+                return message.get("result", {})
+            self.events.append(message)
+
+    def wait_for(self, method, session):
+        while True:
+            for event in self.events:
+                if event.get("method") == method and event.get("sessionId") == session:
+                    self.events.remove(event)
+                    return
+            self.events.append(self._message())
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except (RuntimeError, OSError):
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def pdf_pages(pdf):
+    """The content of each page of a PDF from Chromium, in page order, its
+    streams inflated: each page object names its content stream objects."""
+    objects = {}
+    for found in re.finditer(rb"(\d+) 0 obj(.*?)endobj", pdf, re.S):
+        objects[int(found.group(1))] = found.group(2)
+
+    def content(number):
+        body = objects[number]
+        stream = re.search(rb"stream\r?\n(.*?)\r?\nendstream", body, re.S)
+        if not stream:
+            return b""
+        data = stream.group(1)
+        return zlib.decompress(data) if b"/FlateDecode" in body[:stream.start()] else data
+
+    pages = []
+    for number in sorted(objects):
+        body = objects[number]
+        if re.search(rb"/Type\s*/Page(?!s)", body):
+            named = re.search(rb"/Contents\s*(\[[^\]]*\]|\d+ 0 R)", body)
+            streams = [int(n) for n in re.findall(rb"(\d+) 0 R", named.group(1))] if named else []
+            pages.append(b"\n".join(content(n) for n in streams))
+    return pages
+
+
+def main():
+    page = os.path.abspath(sys.argv[1])
+    program = sys.argv[2] if len(sys.argv) > 2 else (shutil.which("chromium") or "chromium")
+    if not shutil.which(program):
+        print("no %s: the test command's set-up installs it (scripts/setup.sh --for-tests)" % program)
+        return 1
+    wrong = []
+    with tempfile.TemporaryDirectory() as profile:
+        browser = Browser(program, profile)
+        try:
+            target = browser.call("Target.createTarget", url="about:blank")["targetId"]
+            session = browser.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+            browser.call("Page.enable", session)
+            for width, height, phone in WIDTHS:
+                browser.call("Emulation.setDeviceMetricsOverride", session, width=width, height=height,
+                             deviceScaleFactor=1, mobile=phone)
+                browser.call("Page.navigate", session, url="file://" + page)
+                browser.wait_for("Page.loadEventFired", session)
+                found = browser.call("Runtime.evaluate", session, expression=MEASURE,
+                                     returnByValue=True)["result"].get("value")
+                if found is None:
+                    found = ["the measuring script failed"]
+                wrong += ["at %d px: %s" % (width, item) for item in found]
+                print("at %d px: %s" % (width, "well" if not found else "%d faults" % len(found)))
+
+            browser.call("Emulation.clearDeviceMetricsOverride", session)
+            printed = []
+            block, blocks = 0, 1
+            while block < blocks:
+                browser.call("Page.navigate", session, url="file://" + page)
+                browser.wait_for("Page.loadEventFired", session)
+                marked = browser.call("Runtime.evaluate", session, expression=MARK_BLOCK % block,
+                                      returnByValue=True)["result"].get("value")
+                if not marked:
+                    break
+                blocks, what = marked
+                pdf = browser.call("Page.printToPDF", session, paperWidth=8.27, paperHeight=11.69,
+                                   preferCSSPageSize=True, printBackground=True)["data"]
+                printed.append((what, pdf_pages(base64.b64decode(pdf))))
+                block += 1
+        finally:
+            browser.close()
+    if not any(what.startswith("the picture") for what, _ in printed):
+        wrong.append("no picture with a caption to print")
+    for what, pages in printed:
+        holding = [n + 1 for n, content in enumerate(pages) if MAGENTA.search(content)]
+        print("printed on A4: %d pages, %s on page(s) %s" % (len(pages), what, holding))
+        if len(holding) != 1:
+            wrong.append("printed on A4, %s stand on pages %s of %d, not on one" % (what, holding, len(pages)))
+    for item in wrong:
+        print("FAILED: " + item)
+    return 1 if wrong else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
