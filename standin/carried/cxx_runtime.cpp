@@ -6,9 +6,13 @@
 #include <new>
 
 // An exception that nothing catches ends the program at once. The runtime's
-// default handler would first describe it, through its demangler.
+// default handler, which std::set_terminate(nullptr) also puts back, would
+// first describe it, through its demangler.
 namespace __cxxabiv1 {
 std::terminate_handler __terminate_handler = std::abort;
+}
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
 }
 
 // The replaceable global allocation functions, as the standard describes
