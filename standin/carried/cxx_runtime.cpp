@@ -15,6 +15,29 @@ namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }
 }
 
+// The runtime's error exits of the standard library (a string too long, an
+// index out of range...) end the program at once too: the stand-in catches
+// none of their exceptions, which would end it through the handler above;
+// thrown, they would draw in the runtime's exception texts, old strings
+// compiled for the i686.
+namespace std {
+void __throw_bad_cast() { std::abort(); }
+void __throw_bad_alloc() { std::abort(); }
+void __throw_bad_typeid() { std::abort(); }
+void __throw_logic_error(const char *) { std::abort(); }
+void __throw_range_error(const char *) { std::abort(); }
+void __throw_domain_error(const char *) { std::abort(); }
+void __throw_length_error(const char *) { std::abort(); }
+void __throw_out_of_range(const char *) { std::abort(); }
+void __throw_bad_exception() { std::abort(); }
+void __throw_runtime_error(const char *) { std::abort(); }
+void __throw_overflow_error(const char *) { std::abort(); }
+void __throw_underflow_error(const char *) { std::abort(); }
+void __throw_invalid_argument(const char *) { std::abort(); }
+void __throw_out_of_range_fmt(const char *, ...) { std::abort(); }
+void __throw_bad_array_new_length() { std::abort(); }
+} // namespace std
+
 // The replaceable global allocation functions, as the standard describes
 // them: ask the new-handler while the memory is short, then throw.
 void *operator new(std::size_t size) {
