@@ -44,12 +44,13 @@ add_custom_target(release
     COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/release_package.py
             --name ${RELEASE_NAME}
             --dll $<TARGET_FILE:opakzb>
+            --check-program $<TARGET_FILE:sprawdz>
             --notepad-text ${RELEASE_NOTEPAD_TEXT}
             --page ${RELEASE_USER_GUIDE_PAGE}
             --source ${PROJECT_SOURCE_DIR}
             --time=${RELEASE_TIME}
             --output ${RELEASE_ZIP}
-    DEPENDS opakzb ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE}
+    DEPENDS opakzb sprawdz ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE}
             ${PROJECT_SOURCE_DIR}/generators/release_package.py
     BYPRODUCTS ${RELEASE_ZIP}
     COMMENT "Making the release package ${RELEASE_NAME}.zip"

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the release zip: one folder holding the DLL, its texts for the shop's
+"""Writes the release zip: one folder holding the DLL, the check program, its texts for the shop's
 staff and their IT person, and SHA256SUMS in the form that `sha256sum -c
 SHA256SUMS` checks inside that folder.
 
-    release_package.py --name opakzb-1.0.0 --dll opakzb.dll
+    release_package.py --name opakzb-1.0.0 --dll opakzb.dll --check-program sprawdz.exe
         --notepad-text docs/CZYTAJ.txt --page instrukcja.html
         --source <the source tree> [--time SECONDS] --output opakzb-1.0.0.zip
 
@@ -64,14 +64,17 @@ def entry_time(source, given):
 
 def main():
     options = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    for name in ("name", "dll", "notepad-text", "page", "source", "output"):
+    for name in ("name", "dll", "check-program", "notepad-text", "page", "source", "output"):
         options.add_argument("--" + name, required=True)
     options.add_argument("--time", help="empty for the last commit's time")
     given = options.parse_args()
 
     with open(given.dll, "rb") as f:
         dll = f.read()
+    with open(given.check_program, "rb") as f:
+        check_program = f.read()
     files = [("opakzb.dll", dll),
+             ("sprawdz.exe", check_program),
              ("CZYTAJ.txt", notepad_text(given.notepad_text)),
              ("instrukcja.html", page_text(given.page))]
     # Plain ASCII, which needs no mark (sha256sum would read one as part of

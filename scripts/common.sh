@@ -41,12 +41,14 @@ stop_wineserver() {
 }
 
 # What every command does first: install what is missing (the arguments go
-# to the set-up), build, and start the Wine session that lasts until the
-# calling script ends.
+# to the set-up), start the Wine session that lasts until the calling script
+# ends, and build. The prefix comes before the build, whose steps run
+# programs under Wine: in a prefix made on the fly, Wine's own notes about
+# making it would stand in their output.
 prepare_and_start_wine() {
     "$top/scripts/setup.sh" "$@"
-    build_project
     ensure_wine_prefix
     start_wineserver
     trap stop_wineserver EXIT
+    build_project
 }

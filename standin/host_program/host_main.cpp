@@ -4,6 +4,7 @@
 // terminal, then detaches and unloads the plug-in.
 #include "standin/host_program/document_file.h"
 #include "standin/host_program/host_console.h"
+#include "standin/host_program/host_exit_codes.h"
 #include "standin/mazovia.h"
 #include "standin/standin_control.h"
 
@@ -49,15 +50,6 @@ constexpr char Usage[] =
     "  5  the file loads but exports no PluginEntry (ordinal 30001)\n"
     "  6  an exception was not handled (\"host: exception CODE at ADDRESS\" on stdout)\n";
 
-enum ExitCode {
-    ExitPrinted = 0,
-    ExitBadOptions = 1,
-    ExitDocumentUnreadable = 2,
-    ExitHostFault = 3,
-    ExitPluginNotLoadable = 4,
-    ExitNotThePlugin = 5,
-    ExitUnhandledException = 6,
-};
 
 struct Options {
     std::string plugin;

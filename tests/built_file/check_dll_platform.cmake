@@ -15,7 +15,7 @@ cmake_minimum_required(VERSION 3.25)
 set(rows
     "check_header_versions|MajorOperatingSystemVersion and MajorSubsystemVersion 4.0, minor 0|Windows 95 and 98 refuse a module marked for a later Windows than their own 4.x (\"requires a newer version of Windows\"), for DLLs as for programs, and Microsoft documents that Windows NT 4's LoadLibrary fails with ERROR_GEN_FAILURE on a DLL whose subsystem version is above 4.00"
     "check_no_tls_directory|no TLS directory|Windows 95's LoadLibrary fails (ERROR_DLL_INIT_FAILED) on any DLL with a TLS directory, and its callbacks would run before RawAttach, which must be the library's first code at process attach"
-    "check_static_imports|static imports only of the KERNEL32 and msvcrt functions that Windows 95 and NT 4 have, and the host's own export|the lists below"
+    "check_static_imports|static imports only of the KERNEL32, USER32 and msvcrt functions that Windows 95 and NT 4 have, and the host's own export|the lists below"
     "check_pentium_instructions|no instruction beyond the Pentium outside the known start-up code|the plug-in runs on every x86 CPU from the Pentium on, and the Pentium lacks the instructions that the Pentium Pro and later CPUs added (Intel's instruction set reference gives each one's first CPU)"
     "check_dll_characteristics|DllCharacteristics holds no bit beyond DYNAMIC_BASE and NX_COMPAT|Microsoft's PE format documentation: the four lowest bits are reserved and must be zero, and each other bit came with a later Windows and asks its loader for something the old ones never do (HIGH_ENTROPY_VA a 64-bit address space, FORCE_INTEGRITY a signature, NO_SEH no exception handlers, GUARD_CF a load-config directory, APPCONTAINER a sandbox), while the two allowed ones only permit what every loader may do anyway"
     "check_no_load_config|no load-config directory|Microsoft's PE format documentation lists the load-config structure growing with each Windows since NT 3.5, and a loader reads it by the layout of its own time, so one written by a newer linker means something else to an older loader (its security cookie, SafeSEH table, guard tables), and the plug-in needs none of them"
@@ -43,6 +43,17 @@ set(msvcrt_functions
     abort atof atoi calloc fprintf fputc free fwrite localeconv malloc memcmp memcpy memmove
     memset realloc setlocale strchr strcmp strcpy strerror strlen strncmp strncpy strtod strtol
     vfprintf wcslen)
+# The check program's own, from the same reference: it runs the host in a
+# child process and shows its verdict in a window, with USER32's functions
+# below (all there for "Windows 95" and "Windows NT 3.1" as well).
+list(APPEND kernel32_functions
+    CreateDirectoryA CreateFileA CreateProcessA DeleteFileA FindClose FindFirstFileA FindNextFileA
+    FindResourceA GetCommandLineA GetConsoleMode GetConsoleOutputCP GetExitCodeProcess
+    GetFileAttributesA GetFileSize GetLocalTime GetProcessHeap GetStdHandle GetTempPathA HeapAlloc
+    HeapFree HeapReAlloc LoadLibraryExA LoadResource LockResource MultiByteToWideChar ReadFile
+    RemoveDirectoryA SetErrorMode SetFileAttributesA SizeofResource TerminateProcess
+    WaitForSingleObject WideCharToMultiByte WriteFile lstrcatA lstrcpynA)
+set(user32_functions LoadStringA MessageBoxA wsprintfA wvsprintfA)
 # The host's export 30005, the one host function bound at load (the host
 # contract, checked in check_dll_tables.cmake).
 set(host_module VELTRA.DLL)
@@ -171,7 +182,7 @@ function(check_static_imports file)
     set(found "")
     foreach(name IN LISTS imports_STATIC_MODULES)
         string(TOUPPER "${name}" module)
-        if(NOT module MATCHES "^(KERNEL32|MSVCRT)\\.DLL$" AND NOT module STREQUAL host_module)
+        if(NOT module MATCHES "^(KERNEL32|MSVCRT|USER32)\\.DLL$" AND NOT module STREQUAL host_module)
             list(APPEND found "the module ${name}")
         endif()
         foreach(function IN LISTS imports_STATIC_${name})
@@ -179,6 +190,8 @@ function(check_static_imports file)
                 list(APPEND found "KERNEL32!${function}")
             elseif(module STREQUAL "MSVCRT.DLL" AND NOT function IN_LIST msvcrt_functions)
                 list(APPEND found "msvcrt!${function}")
+            elseif(module STREQUAL "USER32.DLL" AND NOT function IN_LIST user32_functions)
+                list(APPEND found "USER32!${function}")
             endif()
         endforeach()
     endforeach()
@@ -316,7 +329,11 @@ function(check_pentium_instructions file)
     endforeach()
     symbol_rva("___RUNTIME_PSEUDO_RELOC_LIST__" list_start)
     symbol_rva("___RUNTIME_PSEUDO_RELOC_LIST_END__" list_end)
-    if(list_start STREQUAL "" OR list_end STREQUAL "")
+    # A binary without the runtime (the check program) has no relocator to
+    # walk a list.
+    function_start("__pei386_runtime_relocator" relocator)
+    if(relocator STREQUAL "")
+    elseif(list_start STREQUAL "" OR list_end STREQUAL "")
         list(APPEND found "no pseudo-relocation list in the map")
     else()
         math(EXPR list_size "${list_end} - ${list_start}")

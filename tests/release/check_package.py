@@ -2,9 +2,9 @@
 """Checks the release package, as zipped and as unpacked.
 
     check_package.py --zip opakzb-<version>.zip --unpacked <folder> --name opakzb-<version>
-        --dll opakzb.dll --notepad-text docs/CZYTAJ.txt
+        --dll opakzb.dll --check-program sprawdz.exe --notepad-text docs/CZYTAJ.txt
 
-It holds one folder NAME with the DLL as built, CZYTAJ.txt, the guide's page
+It holds one folder NAME with the DLL and the check program as built, CZYTAJ.txt, the guide's page
 and SHA256SUMS, in that order and all with one time. CZYTAJ.txt opens in the
 Notepad of every Polish Windows: Windows-1250 without a byte-order mark, CRLF,
 saying what its source says, and not valid UTF-8 (so that Windows 10 and later
@@ -23,12 +23,13 @@ import subprocess
 import sys
 import zipfile
 
-FILES = ["opakzb.dll", "CZYTAJ.txt", "instrukcja.html", "SHA256SUMS"]
+FILES = ["opakzb.dll", "sprawdz.exe", "CZYTAJ.txt", "instrukcja.html", "SHA256SUMS"]
 
 # Files that the texts may name although the package does not hold them,
 # each with why.
 NAMED_ELSEWHERE = {
     "msvcrt.dll": "Windows' own C library, which the IT person is told to look for",
+    "sprawdz-raport.txt": "the report that the check program writes",
     "telvi.dll": "named in a message of the plug-in; the guide says it exists nowhere",
     "program.exe": "the sample path in the quoted report of a missing host entry",
 }
@@ -62,7 +63,7 @@ def check_references(name, text):
 
 def main():
     options = argparse.ArgumentParser()
-    for option in ("zip", "unpacked", "name", "dll", "notepad-text"):
+    for option in ("zip", "unpacked", "name", "dll", "check-program", "notepad-text"):
         options.add_argument("--" + option, required=True)
     given = options.parse_args()
 
@@ -90,6 +91,9 @@ def main():
     with open(given.dll, "rb") as f:
         if read.get("opakzb.dll") != f.read():
             fail("opakzb.dll differs from %s" % given.dll)
+    with open(given.check_program, "rb") as f:
+        if read.get("sprawdz.exe") != f.read():
+            fail("sprawdz.exe differs from %s" % given.check_program)
 
     notepad = read.get("CZYTAJ.txt", b"")
     line_ends_are_crlf("CZYTAJ.txt", notepad)
