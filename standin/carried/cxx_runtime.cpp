@@ -39,7 +39,8 @@ void __throw_bad_array_new_length() { std::abort(); }
 } // namespace std
 
 // The replaceable global allocation functions, as the standard describes
-// them: ask the new-handler while the memory is short, then throw.
+// them: ask the new-handler while the memory is short; without one, end the
+// program as the uncaught bad_alloc would.
 void *operator new(std::size_t size) {
     if (size == 0)
         size = 1;
@@ -48,7 +49,7 @@ void *operator new(std::size_t size) {
             return block;
         const std::new_handler handler = std::get_new_handler();
         if (handler == nullptr)
-            throw std::bad_alloc();
+            std::abort();
         handler();
     }
 }
