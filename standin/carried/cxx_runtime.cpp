@@ -2,24 +2,13 @@
 // because the runtime's are compiled for the i686 and use instructions the
 // Pentium lacks.
 #include <cstdlib>
-#include <exception>
 #include <new>
 
-// An exception that nothing catches ends the program at once. The runtime's
-// default handler, which std::set_terminate(nullptr) also puts back, would
-// first describe it, through its demangler.
-namespace __cxxabiv1 {
-std::terminate_handler __terminate_handler = std::abort;
-}
-namespace __gnu_cxx {
-void __verbose_terminate_handler() { std::abort(); }
-}
-
-// The runtime's error exits of the standard library (a string too long, an
-// index out of range...) end the program at once too: the stand-in catches
-// none of their exceptions, which would end it through the handler above;
-// thrown, they would draw in the runtime's exception texts, old strings
-// compiled for the i686.
+// The standard library's error exits (a string too long, an index out of
+// range...) end the program at once, as the exceptions they would throw
+// would, none being caught in a program built without exceptions. The
+// runtime's throw them, which draws in its exception machinery, compiled
+// for the i686.
 namespace std {
 void __throw_bad_cast() { std::abort(); }
 void __throw_bad_alloc() { std::abort(); }
