@@ -16,23 +16,49 @@ constexpr const char *SuppliedNames[SuppliedCount] = {
 
 int32_t SuppliedCalls[SuppliedCount];
 
+// The system's function of that name, found when it is called: bound at
+// load, one that the system lacks would keep VELTRA.dll itself from loading
+// on the Windows 95 family, for which it stands in.
+template <typename Function>
+Function *SystemFunction(SuppliedFunction which) {
+    const FARPROC found = GetProcAddress(GetModuleHandleA("KERNEL32"), SuppliedNames[which]);
+    return reinterpret_cast<Function *>(reinterpret_cast<void (*)()>(found));
+}
+
 } // namespace
 
 extern "C" {
 
 HMODULE __stdcall StandinGetModuleHandleW(const wchar_t *name) {
     ++SuppliedCalls[ModuleHandleW];
-    return GetModuleHandleW(name);
+    if (auto *system = SystemFunction<HMODULE WINAPI(const wchar_t *)>(ModuleHandleW))
+        if (HMODULE module = system(name))
+            return module;
+    // Where the system has only a stub: the name in the system's code page.
+    if (name == nullptr)
+        return GetModuleHandleA(nullptr);
+    char narrow[MAX_PATH];
+    if (WideCharToMultiByte(CP_ACP, 0, name, -1, narrow, sizeof narrow, nullptr, nullptr) == 0)
+        return nullptr;
+    return GetModuleHandleA(narrow);
 }
 
 BOOL __stdcall StandinInitializeCriticalSectionAndSpinCount(CRITICAL_SECTION *section, DWORD spinCount) {
     ++SuppliedCalls[SpinCountSection];
-    return InitializeCriticalSectionAndSpinCount(section, spinCount);
+    if (auto *system = SystemFunction<BOOL WINAPI(CRITICAL_SECTION *, DWORD)>(SpinCountSection))
+        return system(section, spinCount);
+    InitializeCriticalSection(section); // spinning needs more than the one processor of that family
+    return TRUE;
 }
 
 int __stdcall StandinLstrlenW(const wchar_t *text) {
     ++SuppliedCalls[StringLengthW];
-    return lstrlenW(text);
+    if (auto *system = SystemFunction<int WINAPI(const wchar_t *)>(StringLengthW))
+        return system(text);
+    int length = 0;
+    while (text != nullptr && text[length] != L'\0')
+        ++length;
+    return length;
 }
 
 int32_t __cdecl StandinSystemFunctionCalls(const char *name) {

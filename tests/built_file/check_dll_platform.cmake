@@ -5,8 +5,8 @@
 # Each binary comes with the linker's map of it, which names the code at each
 # address of a stripped file. Each row of the table below is one rule, with
 # where it comes from; every row runs over every binary, and a failing row
-# names every item that breaks it. Each check reads only the file it is
-# given.
+# names every item that breaks it. Each check reads only the file it is given
+# (and MAP, the map of that file).
 cmake_minimum_required(VERSION 3.25)
 
 # ---- The rows -----------------------------------------------------------------
@@ -54,6 +54,13 @@ list(APPEND kernel32_functions
     RemoveDirectoryA SetErrorMode SetFileAttributesA SizeofResource TerminateProcess
     WaitForSingleObject WideCharToMultiByte WriteFile lstrcatA lstrcpynA)
 set(user32_functions LoadStringA MessageBoxA wsprintfA wvsprintfA)
+# The stand-in parts that the check program carries, from the same reference
+# and the same run-time library: they read document and settings files, take their command
+# line through msvcrt's start-up functions and resolve the settings file's
+# full path.
+list(APPEND kernel32_functions GetFullPathNameA)
+list(APPEND msvcrt_functions
+    __getmainargs __set_app_type exit fclose ferror fopen fread memchr sscanf strtoul vsprintf)
 # The host's export 30005, the one host function bound at load (the host
 # contract, checked in check_dll_tables.cmake).
 set(host_module VELTRA.DLL)
