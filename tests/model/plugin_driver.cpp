@@ -3,7 +3,8 @@
 #include "frame/host_ordinals.h"
 #include "standin/standin_control.h"
 #include "tests/support/host_entry.h"
-#include "tests/support/plugin_under_test.h"
+#include "tests/support/plugin_library.h"
+#include "tests/support/print_event.h"
 
 #include <cstring>
 
@@ -19,8 +20,6 @@ constexpr size_t TableObjectBytes = 0x70;
 constexpr size_t QuantityFormatBytes = 64;
 constexpr size_t QuantityDecimalsAt = 61;
 const int32_t CheckedTables[] = {StandinSalesTable, StandinStockItemTable, StandinAuxiliaryTable};
-
-uint32_t Address(const void *pointer) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(pointer)); }
 
 void SetFault(HostFault fault, int32_t on) {
     if (fault == HostFault::NoAuxTable)
@@ -77,23 +76,12 @@ void PluginDriver::ImageHeaders() {
     headerImage_.assign(headers_, headers_ + HeaderEntries);
 }
 
-// The one place where the model test raises a print event, with the eleven
-// arguments the host passes.
 int32_t PluginDriver::RaiseEvent(int32_t event, const DocumentRecord *document, uint32_t column,
                                  Observed &observed) {
-    const uint32_t arguments[11] = {static_cast<uint32_t>(event),
-                                    StandinEventArg2,
-                                    document != nullptr ? Address(&document->lineCount) : 0x13u,
-                                    document != nullptr ? Address(document->pointers.data()) : 0x14u,
-                                    StandinEventArg5,
-                                    column,
-                                    StandinEventArg7,
-                                    StandinEventArg8,
-                                    StandinEventArg9,
-                                    StandinEventArg10,
-                                    StandinEventArg11};
-    std::memcpy(observed.sent, arguments, sizeof arguments);
-    observed.answer = StandinCallStdcall(StandinSalesEventCallback(), arguments, 11, &observed.removedBytes);
+    const PrintEvent sent(event, document != nullptr ? HostAddress(&document->lineCount) : 0x13u,
+                          document != nullptr ? HostAddress(document->pointers.data()) : 0x14u, column);
+    std::memcpy(observed.sent, sent.arguments, sizeof observed.sent);
+    observed.answer = RaisePrintEvent(sent, &observed.removedBytes);
     observed.ownCallbackCalls = StandinEventCount();
     if (observed.ownCallbackCalls == 1) {
         StandinEvent got;
@@ -106,10 +94,8 @@ int32_t PluginDriver::RaiseEvent(int32_t event, const DocumentRecord *document, 
 void PluginDriver::Render(const Step &step, Observed &observed) {
     observed.cell = std::make_unique<CellBuffer>();
     DocumentRecord &document = *documents_.back();
-    const uint32_t arguments[4] = {static_cast<uint32_t>(step.event),
-                                   Address(document.lines[static_cast<size_t>(step.line)].quantity()),
-                                   Address(observed.cell->text), StandinRenderArg4};
-    observed.answer = StandinCallStdcall(StandinRenderSlot(), arguments, 4, &observed.removedBytes);
+    observed.answer = RaiseRender(step.event, document.lines[static_cast<size_t>(step.line)].quantity(),
+                                  observed.cell->text, &observed.removedBytes);
 }
 
 Observed PluginDriver::Apply(const Step &step) {
@@ -122,12 +108,12 @@ Observed PluginDriver::Apply(const Step &step) {
         host_print_records::Write<int16_t>(quantityFormat_ + QuantityDecimalsAt, step.decimals);
         formatImage_.assign(quantityFormat_, quantityFormat_ + QuantityFormatBytes);
         SetFault(step.fault, 1);
-        RaiseEvent(step.event, documents_.back().get(), Address(columns_.back()->column), observed);
+        RaiseEvent(step.event, documents_.back().get(), HostAddress(columns_.back()->column), observed);
         SetFault(step.fault, 0);
         break;
     case StepKind::End:
         SetFault(step.fault, 1);
-        RaiseEvent(EndEvent, nullptr, Address(columns_.back()->column), observed);
+        RaiseEvent(EndEvent, nullptr, HostAddress(columns_.back()->column), observed);
         SetFault(step.fault, 0);
         break;
     case StepKind::OtherEvent: RaiseEvent(step.event, nullptr, 0x16, observed); break;
