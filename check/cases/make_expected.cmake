@@ -1,6 +1,7 @@
 # Prints each check document through the plug-in in the stand-in host, the
 # way the check program runs it, and writes what the host wrote as the
-# document's expected printout, with cases.txt listing every run:
+# document's expected printout, with cases.txt listing every run (in
+# Windows-1250, as the check program's report that quotes it):
 #   cmake "-DDOCUMENTS=<path>|<description>;..." "-DMODES=0x027F;..."
 #         -DRUN=<wine wrapper> -DHOST=veltra_host.exe -DPLUGIN=opakzb.dll
 #         -DOUTPUT=<folder> -P make_expected.cmake
@@ -9,12 +10,13 @@
 # then be expected of it. Output goes to files, never pipes: a Wine server
 # that a run starts holds them open for as long as it lives.
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/windows_1250.cmake)
 
 set(work ${OUTPUT}/run)
 file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 
-set(cases "# Przebiegi sprawdzenia: dokument, slowo sterujace koprocesora,\n")
+set(cases "# Przebiegi sprawdzenia: dokument, słowo sterujące koprocesora,\n")
 string(APPEND cases "# oczekiwany wydruk, opis dokumentu.\n")
 foreach(row IN LISTS DOCUMENTS)
     string(REPLACE "|" ";" fields "${row}")
@@ -52,5 +54,6 @@ foreach(row IN LISTS DOCUMENTS)
         string(APPEND cases "${name} ${mode} ${stem}.expected ${description}\n")
     endforeach()
 endforeach()
+windows_1250("${cases}" cases)
 file(WRITE ${OUTPUT}/cases.txt "${cases}")
 file(REMOVE_RECURSE ${work})

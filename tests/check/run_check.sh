@@ -121,7 +121,7 @@ documents_and_modes() { # every line of cases.txt reported equal
         else
             has "$line"
         fi
-    done <"$cases"
+    done < <(iconv -f CP1250 -t UTF-8 "$cases")
 }
 
 case $case_name in
@@ -172,7 +172,7 @@ faulty_cell)
     # The README's sample printout, line 3: the fifteenth line of the host's
     # output, after the notice and the heading.
     for mode in 0x027F 0x037F 0x1372 0x007F; do
-        has "   faktura.txt (przykladowa faktura z README), tryb FPU $mode: RÓŻNICA w wierszu 15 wydruku"
+        has "   faktura.txt (przykładowa faktura), tryb FPU $mode: RÓŻNICA w wierszu 15 wydruku"
     done
     has '      oczekiwano: "  3 Mleko UHT 3,2% 1 l                            48,000/4,00"'
     has '      otrzymano:  "  3 Mleko UHT 3,2% 1 l                            48,000/4,01"'
