@@ -54,6 +54,14 @@ list(APPEND kernel32_functions
     RemoveDirectoryA SetErrorMode SetFileAttributesA SizeofResource TerminateProcess
     WaitForSingleObject WideCharToMultiByte WriteFile lstrcatA lstrcpynA)
 set(user32_functions LoadStringA MessageBoxA wsprintfA wvsprintfA)
+# It ends the host and removes its folder from a console control handler
+# while its own thread stands still, starts the host suspended to put it in
+# a job first, and shows its window in UTF-16: MessageBoxW is one of the few
+# wide functions that Windows 95 carries in full. (The other wide functions
+# it uses are looked up at run time, on the NT family only.)
+list(APPEND kernel32_functions
+    DuplicateHandle GetCurrentThread ResumeThread SetConsoleCtrlHandler SuspendThread)
+list(APPEND user32_functions MessageBoxW)
 # The stand-in parts that the check program carries, from the same reference
 # and the same run-time library: they read document and settings files, take their command
 # line through msvcrt's start-up functions and resolve the settings file's
