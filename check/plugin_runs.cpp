@@ -258,24 +258,27 @@ bool SameOutput(const Case *run, const char *actual, unsigned actual_size, const
     return true;
 }
 
-// The host's last line that starts with prefix, cut at its end, in line
-// (room bytes): false when there is none.
-bool LastLineWith(const char *output, unsigned size, const char *prefix, char *line, unsigned room) {
+// When the line at `at` starts with prefix: its rest, cut at its end, in
+// line (room bytes), in ASCII.
+bool LineWith(const char *output, unsigned size, unsigned at, const char *prefix, char *line, unsigned room) {
     const unsigned prefix_length = static_cast<unsigned>(lstrlenA(prefix));
+    bool same = at + prefix_length <= size;
+    for (unsigned i = 0; same && i < prefix_length; ++i)
+        same = output[at + i] == prefix[i];
+    if (!same)
+        return false;
+    unsigned length = 0;
+    for (unsigned i = at + prefix_length; i < size && output[i] != '\n' && output[i] != '\r' && length + 1 < room; ++i)
+        line[length++] = static_cast<unsigned char>(output[i]) < 0x80 ? output[i] : '?';
+    line[length] = '\0';
+    return true;
+}
+
+// The host's last line that starts with prefix.
+bool LastLineWith(const char *output, unsigned size, const char *prefix, char *line, unsigned room) {
     bool found = false;
-    for (unsigned at = 0; at < size; at = LineEnd(output, size, at)) {
-        bool same = at + prefix_length <= size;
-        for (unsigned i = 0; same && i < prefix_length; ++i)
-            same = output[at + i] == prefix[i];
-        if (!same)
-            continue;
-        unsigned length = 0;
-        for (unsigned i = at + prefix_length; i < size && output[i] != '\n' && output[i] != '\r' && length + 1 < room;
-             ++i)
-            line[length++] = static_cast<unsigned char>(output[i]) < 0x80 ? output[i] : '?';
-        line[length] = '\0';
-        found = true;
-    }
+    for (unsigned at = 0; at < size; at = LineEnd(output, size, at))
+        found |= LineWith(output, size, at, prefix, line, room);
     return found;
 }
 
@@ -331,20 +334,11 @@ void ReportFaults(const Case *run, const char *output, unsigned size) {
     ReportLine(TEXT_RUN_HOST_FAULT, run->document, run->description, run->fpu_word);
     static constexpr const char *texts[] = {TEXT_FAULT_CONTROL_WORD, TEXT_FAULT_STICKY_FLAGS, TEXT_FAULT_FPU_STACK,
                                             TEXT_FAULT_RECORD, TEXT_FAULT_RENDER_BUFFER, TEXT_FAULT_HOST_CALL};
-    const unsigned prefix_length = static_cast<unsigned>(lstrlenA(FieldHostFaultLine));
     bool any = false;
     for (unsigned at = 0; at < size; at = LineEnd(output, size, at)) {
-        bool same = at + prefix_length <= size;
-        for (unsigned i = 0; same && i < prefix_length; ++i)
-            same = output[at + i] == FieldHostFaultLine[i];
-        if (!same)
-            continue;
         char line[256];
-        unsigned length = 0;
-        for (unsigned i = at + prefix_length; i < size && output[i] != '\n' && output[i] != '\r' && length + 1 < sizeof line;
-             ++i)
-            line[length++] = static_cast<unsigned char>(output[i]) < 0x80 ? output[i] : '?';
-        line[length] = '\0';
+        if (!LineWith(output, size, at, FieldHostFaultLine, line, sizeof line))
+            continue;
         char *detail = line;
         while (*detail && *detail != ' ')
             ++detail;
