@@ -261,8 +261,25 @@ passes)
     registry_export "$work/registry_after.reg"
     [ "$(registry_lines "$work/registry_before.reg" | wc -l)" -gt 1000 ] || fail "the registry did not export"
     passes
+    # The version resource, as its UTF-16 strings.
+    python3 - "$package/sprawdz.exe" "${package_name#opakzb-}" <<'PYTHON' || fail "sprawdz.exe lacks its version resource"
+import sys
+data = open(sys.argv[1], "rb").read()
+for text in ("VS_VERSION_INFO", "041504B0", "OriginalFilename", "sprawdz.exe", sys.argv[2]):
+    if text.encode("utf-16-le") not in data:
+        sys.exit("missing: " + text)
+PYTHON
     written=$(comm -13 <(registry_lines "$work/registry_before.reg") <(registry_lines "$work/registry_after.reg"))
     [ -z "$written" ] || fail "registry values written during the run:"$'\n'"$written"
+    after_the_run ;;
+as_windows_98)
+    # The 9x family's ANSI functions, end to end.
+    key='HKCU\Software\Wine\AppDefaults\sprawdz.exe'
+    trap '"$run" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true' EXIT
+    "$run" reg add "$key" /v Version /d win98 /f </dev/null >/dev/null 2>&1
+    run_once
+    has "rodzina 9x (Windows 98)"
+    passes
     after_the_run ;;
 polish_folder | cyrillic_folder | long_folder)
     # Code page 1252, which spells neither Polish nor Cyrillic letters.
