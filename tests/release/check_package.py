@@ -3,11 +3,13 @@
 
     check_package.py --zip opakzb-<version>.zip --unpacked <folder> --name opakzb-<version>
         --dll opakzb.dll --check-program sprawdz.exe --notepad-text docs/CZYTAJ.txt
+        --version <the plug-in's> --support-text <whom a report goes to>
 
 It holds one folder NAME with the DLL and the check program as built, CZYTAJ.txt, the guide's page
 and SHA256SUMS, in that order and all with one time. CZYTAJ.txt opens in the
 Notepad of every Polish Windows: Windows-1250 without a byte-order mark, CRLF,
-saying what its source says, and not valid UTF-8 (so that Windows 10 and later
+lines of at most 78 characters, saying what its source says with the version
+and whom a report goes to in place of their fields, and not valid UTF-8 (so that Windows 10 and later
 do not take it for UTF-8). The page is UTF-8 with its mark and CRLF.
 SHA256SUMS is plain ASCII with CRLF, lists every other file once, and
 `sha256sum -c` verifies them all. No text names a file that the package does
@@ -63,7 +65,8 @@ def check_references(name, text):
 
 def main():
     options = argparse.ArgumentParser()
-    for option in ("zip", "unpacked", "name", "dll", "check-program", "notepad-text"):
+    for option in ("zip", "unpacked", "name", "dll", "check-program", "notepad-text", "version",
+                   "support-text"):
         options.add_argument("--" + option, required=True)
     given = options.parse_args()
 
@@ -106,9 +109,18 @@ def main():
         pass
     with open(given.notepad_text, encoding="utf-8") as f:
         source = f.read()
+    source = source.replace("@PLUGIN_VERSION@", given.version).replace("@SUPPORT_TEXT@", given.support_text)
     shown = notepad.decode("cp1250", "replace").replace("\r\n", "\n")
-    if shown != source:
-        fail("CZYTAJ.txt, read as Windows-1250, says other than %s" % given.notepad_text)
+    # A line that the filled fields made too long is broken again, so then
+    # only the words and their order count.
+    if max(len(line) for line in source.split("\n")) <= 78:
+        if shown != source:
+            fail("CZYTAJ.txt, read as Windows-1250, says other than %s" % given.notepad_text)
+    elif shown.split() != source.split():
+        fail("CZYTAJ.txt, read as Windows-1250, has other words than %s" % given.notepad_text)
+    for number, line in enumerate(shown.split("\n"), 1):
+        if len(line) > 78:
+            fail("CZYTAJ.txt: line %d has %d characters, more than 78: %s" % (number, len(line), line))
     check_references("CZYTAJ.txt", shown)
 
     page = read.get("instrukcja.html", b"")
