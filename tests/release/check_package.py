@@ -6,7 +6,8 @@
         --version <the plug-in's> --support-text <whom a report goes to>
 
 It holds one folder NAME with the DLL and the check program as built, CZYTAJ.txt, the guide's page
-and SHA256SUMS, in that order and all with one time. CZYTAJ.txt opens in the
+and SHA256SUMS, in that order and all with one time (the texts may name the
+zip itself, which the package comes in). CZYTAJ.txt opens in the
 Notepad of every Polish Windows: Windows-1250 without a byte-order mark, CRLF,
 lines of at most 78 characters, saying what its source says with the version
 and whom a report goes to in place of their fields, and not valid UTF-8 (so that Windows 10 and later
@@ -53,10 +54,10 @@ def line_ends_are_crlf(name, data):
         fail("%s: the last line has no CRLF" % name)
 
 
-def check_references(name, text):
+def check_references(name, text, archive):
     for found in FILE_NAME.finditer(text):
         named = re.split(r"[\\/]", found.group(0))[-1]
-        if named not in FILES and named.lower() not in NAMED_ELSEWHERE:
+        if named not in FILES and named.lower() not in NAMED_ELSEWHERE and named != archive:
             fail("%s names %s, which the package does not hold" % (name, found.group(0)))
     for found in DEVELOPERS.finditer(text):
         fail("%s speaks of the developers' '%s': '%s'" % (
@@ -121,7 +122,7 @@ def main():
     for number, line in enumerate(shown.split("\n"), 1):
         if len(line) > 78:
             fail("CZYTAJ.txt: line %d has %d characters, more than 78: %s" % (number, len(line), line))
-    check_references("CZYTAJ.txt", shown)
+    check_references("CZYTAJ.txt", shown, given.name + ".zip")
 
     page = read.get("instrukcja.html", b"")
     line_ends_are_crlf("instrukcja.html", page)
@@ -129,7 +130,7 @@ def main():
         fail("instrukcja.html does not begin with the UTF-8 byte-order mark")
     page_text = page.decode("utf-8", "replace")
     body = page_text[page_text.find("<body>"):]
-    check_references("instrukcja.html", html.unescape(re.sub(r"<[^>]*>", " ", body)))
+    check_references("instrukcja.html", html.unescape(re.sub(r"<[^>]*>", " ", body)), given.name + ".zip")
 
     sums = read.get("SHA256SUMS", b"")
     line_ends_are_crlf("SHA256SUMS", sums)
