@@ -317,27 +317,43 @@ class Browser:
 
 
 def pdf_pages(pdf):
-    """The content of each page of a PDF from Chromium, in page order, its
-    streams inflated: each page object names its content stream objects."""
-    objects = {}
-    for found in re.finditer(rb"(\d+) 0 obj(.*?)endobj", pdf, re.S):
-        objects[int(found.group(1))] = found.group(2)
+    """The content of each page of a PDF from Chromium, in page order (the
+    page tree's), its streams inflated. A stream is read by its /Length,
+    since its bytes may hold anything, "endobj" too."""
+    objects, streams = {}, {}
+    at = 0
+    while True:
+        found = re.compile(rb"(\d+) 0 obj").search(pdf, at)
+        if not found:
+            break
+        number, at = int(found.group(1)), found.end()
+        stream = re.compile(rb"stream\r?\n|endobj").search(pdf, at)
+        if stream and stream.group(0) != b"endobj":
+            head = pdf[at:stream.start()]
+            length = re.search(rb"/Length (\d+)(?! \d+ R)", head)
+            data = pdf[stream.end():stream.end() + int(length.group(1))] if length else b""
+            if b"/FlateDecode" in head:
+                data = zlib.decompressobj().decompress(data)
+            objects[number], streams[number] = head, data
+            at = stream.end() + (int(length.group(1)) if length else 0)
+        else:
+            objects[number] = pdf[at:stream.start() if stream else len(pdf)]
+            at = stream.end() if stream else len(pdf)
 
-    def content(number):
-        body = objects[number]
-        stream = re.search(rb"stream\r?\n(.*?)\r?\nendstream", body, re.S)
-        if not stream:
-            return b""
-        data = stream.group(1)
-        return zlib.decompress(data) if b"/FlateDecode" in body[:stream.start()] else data
+    def kids(number):
+        body = objects.get(number, b"")
+        if re.search(rb"/Type\s*/Pages", body):
+            listed = re.search(rb"/Kids\s*\[([^\]]*)\]", body)
+            return [page for kid in re.findall(rb"(\d+) 0 R", listed.group(1)) for page in kids(int(kid))]
+        return [number]
 
+    root = next(number for number, body in sorted(objects.items())
+                if re.search(rb"/Type\s*/Pages", body) and not re.search(rb"/Parent", body))
     pages = []
-    for number in sorted(objects):
-        body = objects[number]
-        if re.search(rb"/Type\s*/Page(?!s)", body):
-            named = re.search(rb"/Contents\s*(\[[^\]]*\]|\d+ 0 R)", body)
-            streams = [int(n) for n in re.findall(rb"(\d+) 0 R", named.group(1))] if named else []
-            pages.append(b"\n".join(content(n) for n in streams))
+    for number in kids(root):
+        named = re.search(rb"/Contents\s*(\[[^\]]*\]|\d+ 0 R)", objects[number])
+        parts = [int(n) for n in re.findall(rb"(\d+) 0 R", named.group(1))] if named else []
+        pages.append(b"\n".join(streams.get(n, b"") for n in parts))
     return pages
 
 
