@@ -22,14 +22,20 @@ def filled(text, given, escape=lambda value: value):
 def wrapped(line, width):
     """A line of prose that a field made longer than width, broken at spaces
     into lines no longer (a word longer than width stands alone), each
-    indented as the first."""
+    indented as the first, none ending on a one-letter word."""
     indent = line[:len(line) - len(line.lstrip(" "))]
+    words = line.split()
+    # A one-letter word goes to the next line with the word after it, as
+    # Polish typesetting wants.
+    for n in range(len(words) - 2, -1, -1):
+        if len(words[n]) == 1 and words[n].isalpha():
+            words[n:n + 2] = [words[n] + "\0" + words[n + 1]]
     lines, current = [], ""
-    for word in line.split():
+    for word in words:
         candidate = (current + " " + word) if current else indent + word
         if current and len(candidate) > width:
             lines.append(current)
             candidate = indent + word
         current = candidate
     lines.append(current)
-    return lines
+    return [line.replace("\0", " ") for line in lines]

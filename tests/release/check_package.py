@@ -9,7 +9,7 @@ It holds one folder NAME with the DLL and the check program as built, CZYTAJ.txt
 and SHA256SUMS, in that order and all with one time (the texts may name the
 zip itself, which the package comes in). CZYTAJ.txt opens in the
 Notepad of every Polish Windows: Windows-1250 without a byte-order mark, CRLF,
-lines of at most 78 characters, saying what its source says with the version
+lines of at most 78 characters, none ending on a one-letter word, saying what its source says with the version
 and whom a report goes to in place of their fields, and not valid UTF-8 (so that Windows 10 and later
 do not take it for UTF-8). The page is UTF-8 with its mark and CRLF.
 SHA256SUMS is plain ASCII with CRLF, lists every other file once, and
@@ -122,6 +122,8 @@ def main():
     for number, line in enumerate(shown.split("\n"), 1):
         if len(line) > 78:
             fail("CZYTAJ.txt: line %d has %d characters, more than 78: %s" % (number, len(line), line))
+        if re.search(r"(^| )[aiouwzAIOUWZ]$", line):
+            fail("CZYTAJ.txt: line %d ends on a one-letter word: %s" % (number, line))
     check_references("CZYTAJ.txt", shown, given.name + ".zip")
 
     page = read.get("instrukcja.html", b"")

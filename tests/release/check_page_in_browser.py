@@ -2,7 +2,8 @@
 """Opens the guide's page, as unpacked, in headless Chromium through the
 DevTools protocol (over a pipe, so no port is opened): as phones 320 and
 390 px wide, which read the page's viewport tag, and as a PC window 1280 px
-wide. At each width the document is no wider than the window, every box fits
+wide. At each width the document is no wider than the window (its text 16 px
+on a phone), every box fits
 or scrolls within itself, no table cell's content is cut, the picture's text
 is at least 12 CSS px high (with a hint to scroll while its frame scrolls),
 its marks cover the quantity column and the "Uwagi:" line character by
@@ -64,6 +65,11 @@ MEASURE = r"""
     wrong.push(box.tagName.toLowerCase() + ' "' + box.textContent.replace(/\s+/g, ' ').slice(0, 40) +
                '" spans ' + Math.round(r.left) + ' to ' + Math.round(r.right) + ' px');
   }
+
+  // A phone's body text at 16 px.
+  var bodyFont = parseFloat(getComputedStyle(document.body).fontSize);
+  if (width <= 480 && bodyFont < 16)
+    wrong.push('the body text is ' + bodyFont + ' px on a phone');
 
   // No table cell's content is cut: it fits its cell, and the cell the window.
   var cells = document.querySelectorAll('td, th');
