@@ -128,6 +128,21 @@ double BestPerItem(int64_t items, Batch batch) {
     return best;
 }
 
+// The best per-item time of many short runs (each one pass over a document),
+// over several trials: on a machine that other work shares, a run that no
+// other process interrupted is the one that tells what the code costs.
+template <typename Run>
+double BestPerItemOfRuns(int64_t runs, int64_t itemsPerRun, Run run) {
+    double best = 1e30;
+    for (int trial = 0; trial < Trials; ++trial) {
+        StandinClearLogs();
+        for (int64_t i = 0; i < runs; ++i)
+            best = std::min(best, run() / static_cast<double>(itemsPerRun));
+    }
+    StandinClearLogs();
+    return best;
+}
+
 // The orders in which the host asks for a document's cells.
 enum Order { InOrder, Shuffled, OrderCount };
 const char *const OrderNames[OrderCount] = {"in order", "shuffled"};
@@ -231,32 +246,24 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
     const int64_t passes = std::max<int64_t>(1, CellsPerMeasurement / count);
     volatile double sink = 0;
 
-    figures.computedLine = BestPerItem(computations * count, [&] {
-        double spent = 0;
-        for (int64_t i = 0; i < computations; ++i) {
-            const double start = Seconds();
-            Raise(document, 2009);
-            spent += Seconds() - start;
-            Raise(document, 2013);
-            StandinClearLogs();
-        }
+    figures.computedLine = BestPerItemOfRuns(computations, count, [&] {
+        const double start = Seconds();
+        Raise(document, 2009);
+        const double spent = Seconds() - start;
+        Raise(document, 2013);
+        StandinClearLogs();
         return spent;
     });
     // ... and the host's share of it: the line's keys and quantity read,
     // its item selected and loaded, IsUsable.
-    figures.lineHost = BestPerItem(computations * count, [&] {
-        double spent = 0;
-        for (int64_t i = 0; i < computations; ++i) {
-            const double start = Seconds();
-            for (const DocLine *line : document.pointers) {
-                *host.itemKeyHigh() = line->itemKeyHigh;
-                *host.itemKeyLow() = line->itemKeyLow;
-                sink = sink + host.loadItem(-1, 0) + host.isUsable(12.0, 1) + line->quantity;
-            }
-            spent += Seconds() - start;
-            StandinClearLogs();
+    figures.lineHost = BestPerItemOfRuns(computations, count, [&] {
+        const double start = Seconds();
+        for (const DocLine *line : document.pointers) {
+            *host.itemKeyHigh() = line->itemKeyHigh;
+            *host.itemKeyLow() = line->itemKeyLow;
+            sink = sink + host.loadItem(-1, 0) + host.isUsable(12.0, 1) + line->quantity;
         }
-        return spent;
+        return Seconds() - start;
     });
 
     // The lines in order, and in an order of no pattern, as a host that
@@ -268,16 +275,11 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
         std::swap(orders[Shuffled][i - 1], orders[Shuffled][(state >> 8) % i]);
     }
     const auto perCell = [&](const std::vector<DocLine *> &lines, auto cell) {
-        return BestPerItem(passes * count, [&] {
-            double spent = 0;
-            for (int64_t pass = 0; pass < passes; ++pass) {
-                const double start = Seconds();
-                for (DocLine *line : lines)
-                    cell(*line);
-                spent += Seconds() - start;
-                StandinClearLogs();
-            }
-            return spent;
+        return BestPerItemOfRuns(passes, count, [&] {
+            const double start = Seconds();
+            for (DocLine *line : lines)
+                cell(*line);
+            return Seconds() - start;
         });
     };
 
@@ -302,11 +304,10 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
     Raise(document, 2013);
 
     char bare[64];
-    figures.snprintfCell = BestPerItem(passes * count, [&] {
+    figures.snprintfCell = BestPerItemOfRuns(passes, count, [&] {
         const double start = Seconds();
-        for (int64_t pass = 0; pass < passes; ++pass)
-            for (const DocLine &line : document.lines)
-                sink = sink + std::snprintf(bare, sizeof bare, "%.3f", line.quantity * 0.001);
+        for (const DocLine &line : document.lines)
+            sink = sink + std::snprintf(bare, sizeof bare, "%.3f", line.quantity * 0.001);
         return Seconds() - start;
     });
 
@@ -397,7 +398,8 @@ int main() {
         StandinAddItem(ItemKeyHighOf(i), ItemKeyLowOf(i), "Towar", "12");
     StandinSetQuiet(1);
 
-    std::printf("Printing through opakzb.dll in the stand-in host; times in microseconds, the best of %d trials.\n"
+    std::printf("Printing through opakzb.dll in the stand-in host; times in microseconds, each the best of\n"
+                "  %d trials of many runs (one pass over the document each).\n"
                 "  cell: one quantity cell (render request 4); host: the host's share of it (the line's\n"
                 "  record read, its entry points called with the cell's arguments, in the same order);\n"
                 "  own: the rest, the plug-in's own share; floor: the least work that a cell needs (the\n"
