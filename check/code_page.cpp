@@ -1,21 +1,15 @@
 #include "check/code_page.h"
 
-#include "check/windows_1250_letters.h"
+#include "check/code_page_tables.h"
 
 namespace {
-
-struct Letter {
-    WCHAR code;
-    unsigned char byte;
-};
-constexpr Letter letters[] = {WINDOWS_1250_UTF16_PAIRS};
 
 char ByteOf(unsigned code) {
     if (code < 0x80)
         return static_cast<char>(code);
-    for (const Letter &letter : letters)
-        if (letter.code == code)
-            return static_cast<char>(letter.byte);
+    for (unsigned i = 0; i < 128; ++i)
+        if (Windows1250UpperHalf[i] == code && code != NoCharacter)
+            return static_cast<char>(0x80 + i);
     return '?';
 }
 
@@ -24,11 +18,7 @@ char ByteOf(unsigned code) {
 unsigned Cp1250ToWide(const char *bytes, unsigned count, WCHAR *wide) {
     for (unsigned i = 0; i < count; ++i) {
         const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        WCHAR code = byte < 0x80 ? byte : 0xFFFD;
-        for (const Letter &letter : letters)
-            if (byte >= 0x80 && letter.byte == byte)
-                code = letter.code;
-        wide[i] = code;
+        wide[i] = byte < 0x80 ? byte : static_cast<WCHAR>(Windows1250UpperHalf[byte - 0x80]);
     }
     return count;
 }

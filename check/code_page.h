@@ -1,5 +1,5 @@
-// The report's code page, Windows-1250, to and from UTF-16, by the build's
-// own table of the letters that the texts use (cmake/windows_1250.cmake): a
+// The report's code page, Windows-1250, to and from UTF-16, by the project's
+// one table of its code pages (cmake/code_pages.txt): a
 // Windows without Polish support may have no table of 1250 for
 // MultiByteToWideChar, and the window and the console must show the texts
 // on any code page.
@@ -8,7 +8,7 @@
 #include <windows.h>
 
 // Converts count bytes; returns the number of UTF-16 units written (one per
-// byte). A byte beyond ASCII that the table lacks becomes U+FFFD.
+// byte). A byte that Windows-1250 leaves undefined becomes U+FFFD.
 unsigned Cp1250ToWide(const char *bytes, unsigned count, WCHAR *wide);
 
 // A text of UTF-16 (a path) in the report's code page, for room bytes at

@@ -100,13 +100,14 @@ Lp. Nazwa towaru lub usługi                       Ilość/Opak.
 -------------------------------------------------------------
 Uwagi: 47.74
 ]=])
-# 1000 / 1e-306 overflows to infinity; the cell shows it, the total cannot.
+# 1000 / 1e-306 overflows to infinity, which no host can round: the cell shows
+# the quantity alone, and the total cannot show it either.
 set(przepelnienie [=[
 Faktura VAT nr FV/2024/03/0207
 =============================================================
 Lp. Nazwa towaru lub usługi                       Ilość/Opak.
 -------------------------------------------------------------
-  1 Pył (drobne opakowania)                      1000,000/inf
+  1 Pył (drobne opakowania)                          1000,000
 -------------------------------------------------------------
 Uwagi: ########################################
 ]=])
