@@ -149,7 +149,9 @@ BOOL WINAPI Interrupted(DWORD) {
     }
     static constexpr char said[] = "\r\n" TEXT_INTERRUPTED "\r\n";
     WriteError(said, sizeof said - 1);
-    ExitProcess(CheckInterrupted);
+    // Not ExitProcess: the stopped thread may hold the locks that a
+    // process's orderly end takes.
+    TerminateProcess(GetCurrentProcess(), CheckInterrupted);
     return TRUE;
 }
 
@@ -263,8 +265,11 @@ extern "C" void CheckStart() {
     CheckExit verdict = Verdict();
     AddToWindow("");
     // The saved file holds the report as standard output showed it; where it
-    // went is told on standard error and in the window.
-    if (WriteReport()) {
+    // went is told on standard error and in the window. Once it is written,
+    // closing the console while the window waits is no interruption.
+    const bool saved = WriteReport();
+    SetConsoleCtrlHandler(&Interrupted, FALSE);
+    if (saved) {
         char shown[MAX_PATH * 2 + 64];
         lstrcpyA(shown, TEXT_REPORT_SAVED "\r\n");
         WideToCp1250(report_path, shown + lstrlenA(shown), MAX_PATH * 2);

@@ -424,8 +424,8 @@ bool RunCase(const Case *run, unsigned *equal) {
         ReportLine(TEXT_NO_HOST_START, start_error);
         return false;
     }
-    PutInJob(process.hProcess);
     running_host = process.hProcess;
+    PutInJob(process.hProcess);
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     DWORD exit_code = 0;

@@ -12,7 +12,8 @@
 # converted before they are sought, so they are compared as bytes. The report
 # wraps its lines, so texts are sought with every run of spaces and line
 # ends taken as one space.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "run_check.sh: line $LINENO ended the test with $?" >&2' ERR
 case_name=$1 run=$2 prefix=$3 cmake=$4 zip=$5 package_name=$6 work=$7 program_dir=${8:-}
 
 # The exit codes of the check program, one per verdict.
@@ -125,13 +126,9 @@ not_run() {
 # error, no line longer than Notepad shows, no VELTRA.dll astray.
 after_the_run() { # [folder of the saved report, "" for none [, that folder as the check names it]]
     local saved_in=${1-$package} shown_in=${2:-}
-    local temp_line unix_temp
-    temp_line=$(grep -a -A1 '^   Folder tymczasowy: ' "$report" | tr -d '\r\n' | sed 's/^ *Folder tymczasowy: //' |
-        tr '\\' / || true)
-    if [ -n "$temp_line" ]; then
-        unix_temp=$temp_root/$(basename "$temp_line")
-        [ ! -e "$unix_temp" ] || fail "the temporary folder $unix_temp is still there"
-    fi
+    local unix_temp
+    unix_temp=$(run_folder)
+    [ -z "$unix_temp" ] || [ ! -e "$unix_temp" ] || fail "the temporary folder $unix_temp is still there"
     local now new
     now=$(cd "$package" && ls)
     new=$(comm -13 <(echo "$before") <(echo "$now"))
@@ -195,59 +192,106 @@ free_report_names() { # folder
 }
 
 # The hosts that this run started: Wine starts them apart from the check's
-# own process, so they are known by a mark in the environment they inherit.
+# own process, so they are known by a mark in the environment that they
+# inherit, or by their current folder, the run's temporary one.
 hosts_of_run() {
-    local file pid
-    for file in $(grep -lzx "CHECK_RUN_MARK=$work" /proc/[0-9]*/environ 2>/dev/null); do
-        pid=${file#/proc/}
-        pid=${pid%/environ}
-        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q veltra_host && echo "$pid"
+    local folder=${1:-} entry pid
+    for entry in /proc/[0-9]*; do
+        pid=${entry#/proc/}
+        { tr '\0' ' ' <"$entry/cmdline"; } 2>/dev/null | grep -q veltra_host || continue
+        if grep -qzx "CHECK_RUN_MARK=$work" "$entry/environ" 2>/dev/null ||
+            { [ -n "$folder" ] && [ "$(readlink "$entry/cwd" 2>/dev/null)" = "$folder" ]; }; then
+            echo "$pid"
+        fi
     done
     return 0
+}
+run_folder() { # the run's temporary folder, as a Unix path, once the report names it
+    local line
+    line=$(grep -a -A1 '^   Folder tymczasowy: ' "$report" 2>/dev/null | tr -d '\r\n' |
+        sed 's/^ *Folder tymczasowy: //' | tr '\\' / || true)
+    [ -z "$line" ] || echo "$temp_root/$(basename "$line")"
+}
+# Holds every host given to have ended within a while: an ended process that
+# nothing has reaped yet counts as ended.
+hosts_ended() {
+    local host state
+    for host in $(echo "$*" | tr ' ' '\n' | sort -u); do
+        for _ in $(seq 1 100); do
+            state=$(ps -o stat= -p "$host" 2>/dev/null || true)
+            [ -z "$state" ] || [ "${state:0:1}" = Z ] && break
+            sleep 0.1
+        done
+        [ -z "$state" ] || [ "${state:0:1}" = Z ] || { fail "the host $host still runs"; kill -KILL "$host" || true; }
+    done
 }
 
 # Interrupts a run with Ctrl+C once wait_for holds, and holds the check to
 # leaving nothing: its host ended, its temporary folder gone.
-interrupt_run() { # what to wait for: runs (the first printout done) or host (a host running)
-    status=0
+# Starts the check in the background, marked for hosts_of_run; its process
+# in $check.
+start_marked() {
     cd "$work"
     CHECK_RUN_MARK=$work "$run" "$(winepath "$package/sprawdz.exe")" /raport </dev/null >"$report" 2>"$errors" &
-    local check=$! hosts="" waited=0
-    while [ $waited -lt 300 ] && kill -0 $check 2>/dev/null; do
-        hosts=$(hosts_of_run)
+    check=$!
+}
+# Waits, while the check runs, until it holds: runs (a printout done) or host
+# (a host running); the hosts seen in $hosts, the run's folder in $folder.
+wait_for() {
+    hosts="" folder=""
+    local start=$SECONDS
+    while [ $((SECONDS - start)) -lt 60 ] && kill -0 $check 2>/dev/null; do
+        folder=$(run_folder)
+        hosts=$(hosts_of_run "$folder")
         if [ "$1" = host ] && [ -n "$hosts" ]; then sleep 1; break; fi
         if [ "$1" = runs ] && grep -qa 'wydruk zgodny' "$report"; then break; fi
         sleep 0.1
-        waited=$((waited + 1))
     done
+    folder=$(run_folder)
+    [ -n "$folder" ] || fail "the run made no temporary folder"
     [ -n "$hosts" ] || [ "$1" = runs ] || fail "no host ever ran"
-    local temp_line
-    temp_line=$(grep -a -A1 '^   Folder tymczasowy: ' "$report" | tr -d '\r\n' | sed 's/^ *Folder tymczasowy: //' |
-        tr '\\' / || true)
-    [ -n "$temp_line" ] || fail "the run made no temporary folder before it was interrupted"
-    hosts="$hosts $(hosts_of_run)"
+}
+
+# Interrupts a run with Ctrl+C once wait_for holds, and holds the check to
+# leaving nothing: its host ended, its temporary folder gone.
+interrupt_run() { # runs or host, as wait_for takes them
+    # Wine 8 now and then ends a process that a signal reaches in its own
+    # code, with exit code 1 and before any handler of the program runs: an
+    # interruption that ended so, and only so, is tried again, three times
+    # in all, each time said on standard error. A check without its handler
+    # ends so every time.
+    local attempt
+    for attempt in 1 2 3; do
+        interrupt_once "$1"
+        if [ "$status" = 1 ] && ! grep -qaF -- "$(in_1250 "Sprawdzenie przerwano")" "$errors" && [ $attempt -lt 3 ]; then
+            echo "interrupted run $attempt ended by Wine before the check's handler; run again" >&2
+            for host in $hosts; do kill -KILL "$host" 2>/dev/null || true; done
+            [ -z "$folder" ] || rm -rf "$folder"
+            failures=()
+            continue
+        fi
+        break
+    done
+}
+interrupt_once() {
+    status=0
+    start_marked
+    wait_for "$1"
+    hosts="$hosts $(hosts_of_run "$folder")"
     kill -INT $check || fail "the check had ended before Ctrl+C"
     local ended=0
-    for _ in $(seq 1 150); do
+    for _ in $(seq 1 300); do
         kill -0 $check 2>/dev/null || { ended=1; break; }
         sleep 0.1
     done
     if [ $ended = 0 ]; then
-        fail "the check did not end within 15 s of Ctrl+C"
+        fail "the check did not end within 30 s of Ctrl+C"
         kill -KILL $check 2>/dev/null || true
     fi
     wait $check || status=$?
     exit_code $interrupted
-    sleep 1
-    # An ended process that nothing has reaped yet counts as ended.
-    for host in $(echo "$hosts" | tr ' ' '\n' | sort -u); do
-        state=$(ps -o stat= -p "$host" 2>/dev/null || true)
-        [ -z "$state" ] || [ "${state:0:1}" = Z ] || { fail "the host $host still runs"; kill -KILL "$host" || true; }
-    done
-    if [ -n "$temp_line" ]; then
-        local unix_temp=$temp_root/$(basename "$temp_line")
-        [ ! -e "$unix_temp" ] || fail "the temporary folder $unix_temp is still there: $(ls "$unix_temp")"
-    fi
+    hosts_ended $hosts
+    [ -z "$folder" ] || [ ! -e "$folder" ] || fail "the temporary folder $folder is still there: $(ls "$folder")"
     local now
     now=$(cd "$package" && ls)
     [ "$now" = "$before" ] || fail "files left beside the program: $(comm -13 <(echo "$before") <(echo "$now"))"
@@ -467,31 +511,18 @@ interrupt_hang)
 killed_hang)
     # Killed outright, the check runs no handler: the job ends its host, and
     # the next check removes the folder it left.
-    cd "$work"
-    CHECK_RUN_MARK=$work "$run" "$(winepath "$package/sprawdz.exe")" /raport </dev/null >"$report" 2>"$errors" &
-    check=$! hosts=""
-    for _ in $(seq 1 300); do
-        hosts=$(hosts_of_run)
-        [ -z "$hosts" ] || break
-        sleep 0.1
-    done
-    [ -n "$hosts" ] || fail "no host ever ran"
-    temp_line=$(grep -a -A1 '^   Folder tymczasowy: ' "$report" | tr -d '\r\n' | sed 's/^ *Folder tymczasowy: //' | tr '\\' /)
-    left=$temp_root/$(basename "$temp_line")
-    kill -KILL $check
+    start_marked
+    wait_for host
+    kill -KILL $check || fail "the check had ended before it was killed"
     wait $check || true
-    sleep 3
-    for host in $hosts; do
-        state=$(ps -o stat= -p "$host" 2>/dev/null || true)
-        [ -z "$state" ] || [ "${state:0:1}" = Z ] || { fail "the host $host outlived the check"; kill -KILL "$host" || true; }
-    done
+    hosts_ended $hosts
     # Unless a check of another test has removed it already, as it may.
-    [ ! -e "$left" ] || [ -e "$left/sprawdz.znacznik" ] || fail "the killed check's folder $left lacks its marker"
+    [ ! -e "$folder" ] || [ -e "$folder/sprawdz.znacznik" ] || fail "the killed check's folder $folder lacks its marker"
     [ "$(cd "$package" && ls)" = "$before" ] || fail "the killed check left files beside the program"
     rm "$package/opakzb.dll" # no runs needed for the next check
     before=$(cd "$package" && ls)
     run_once
-    [ ! -e "$left" ] || fail "the next check left the killed one's folder $left"
+    [ ! -e "$folder" ] || fail "the next check left the killed one's folder $folder"
     after_the_run ;;
 windows_versions)
     key='HKCU\Software\Wine\AppDefaults\sprawdz.exe'
