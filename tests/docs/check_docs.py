@@ -5,6 +5,7 @@
     check_docs.py entries <source tree>
     check_docs.py options <source tree>
     check_docs.py checks <source tree>
+    check_docs.py package <source tree>
 
 paths: every path a file names exists: each relative link, and each
 `quoted` name with a folder in it, in the source tree (or, under build/, in
@@ -19,6 +20,8 @@ program takes, and none that it does not.
 checks: the table of the plug-in's checks of the host in
 docs/host_contract.md quotes the texts, date, table and version that the
 frame's sources hold.
+package: the table of the release package's files in docs/release.md names
+the files that generators/release_package.py puts in it, in its order.
 """
 
 import os
@@ -138,6 +141,19 @@ def check_host_checks(source):
     return problems
 
 
+def check_package(source):
+    program = read(source, "generators/release_package.py")
+    packing = program[program.index("files = ["):program.index("package.writestr")]
+    packed = re.findall(r'\("([\w.]+)", ', packing)
+    text = read(source, "docs/release.md")
+    table = text[text.index("| File | What it is |"):]
+    table = table[:table.index("\n\n")]
+    listed = re.findall(r"^\| `([\w.]+)` \|", table, re.MULTILINE)
+    if listed == packed:
+        return []
+    return [f"docs/release.md lists {listed}; generators/release_package.py packs {packed}"]
+
+
 def main():
     if sys.argv[1] == "paths":
         source, build, rest = sys.argv[2], sys.argv[3], sys.argv[4:]
@@ -150,8 +166,10 @@ def main():
         problems = check_entries(sys.argv[2])
     elif sys.argv[1] == "options":
         problems = check_options(sys.argv[2])
-    else:
+    elif sys.argv[1] == "checks":
         problems = check_host_checks(sys.argv[2])
+    else:
+        problems = check_package(sys.argv[2])
     for problem in problems:
         print(problem)
     return 1 if problems else 0
