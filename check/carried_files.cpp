@@ -1,6 +1,6 @@
 #include "check/carried_files.h"
 
-#include "check/package_files.h"
+#include "check/system_files.h"
 
 #include <windows.h>
 
@@ -25,15 +25,15 @@ const char *CarriedFile(const char *name, unsigned *size) {
     return nullptr;
 }
 
-bool WriteCarriedFiles(const char *folder, char failed_name[MAX_PATH], DWORD *error) {
-    char name[MAX_PATH], path[MAX_PATH];
+bool WriteCarriedFiles(const WCHAR *folder, char failed_name[MAX_PATH], DWORD *error) {
+    char name[MAX_PATH];
+    static WCHAR wide_name[MAX_PATH], path[LongestPath + 1];
     for (unsigned id = 1; LoadStringA(GetModuleHandleA(nullptr), id, name, sizeof name) > 0; ++id) {
         unsigned size = 0;
         const char *bytes = CarriedBytes(id, &size);
         DWORD written = 0;
-        HANDLE file = bytes && JoinPath(path, folder, name)
-                          ? CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)
-                          : INVALID_HANDLE_VALUE;
+        AsciiToWide(name, wide_name, MAX_PATH);
+        HANDLE file = bytes && JoinPath(path, folder, wide_name) ? CreateNewFile(path) : INVALID_HANDLE_VALUE;
         *error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
         if (file != INVALID_HANDLE_VALUE) {
             if (!WriteFile(file, bytes, size, &written, nullptr) || written != size)

@@ -9,4 +9,4 @@ const char *CarriedFile(const char *name, unsigned *size);
 
 // Writes every carried file into folder (with a trailing backslash). On
 // failure names the file it could not write and the system's error.
-bool WriteCarriedFiles(const char *folder, char failed_name[MAX_PATH], DWORD *error);
+bool WriteCarriedFiles(const WCHAR *folder, char failed_name[MAX_PATH], DWORD *error);

@@ -3,8 +3,7 @@
 #include "check/check_texts.h"
 #include "check/report.h"
 #include "check/sha256.h"
-
-#include <windows.h>
+#include "check/system_files.h"
 
 char *CutLine(char *line) {
     char *end = line;
@@ -17,24 +16,14 @@ char *CutLine(char *line) {
     return next;
 }
 
-bool JoinPath(char *path, const char *folder, const char *name) {
-    const int folder_length = lstrlenA(folder), name_length = lstrlenA(name);
-    if (folder_length + name_length >= MAX_PATH)
-        return false;
-    lstrcpyA(path, folder);
-    lstrcpyA(path + folder_length, name);
-    return true;
-}
-
 namespace {
 
 enum FileState { FileCorrect, FileDamaged, FileMissing, FileUnreadable };
 
 unsigned char chunk[65536];
 
-FileState HashFile(const char *path, unsigned char digest[32], DWORD *error) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+FileState HashFile(const WCHAR *path, unsigned char digest[32], DWORD *error) {
+    HANDLE file = OpenToRead(path);
     if (file == INVALID_HANDLE_VALUE) {
         *error = GetLastError();
         return *error == ERROR_FILE_NOT_FOUND || *error == ERROR_PATH_NOT_FOUND ? FileMissing : FileUnreadable;
@@ -68,35 +57,105 @@ int HexValue(char c) {
     return -1;
 }
 
-// One line of `sha256sum` output: 64 hex digits, a space, a space or '*'
-// (binary mode), the file name. A name with a path in it is refused: the
-// check reads only the files beside it.
-bool ParseSumLine(char *line, unsigned char digest[32], char **name) {
+bool ParseDigest(const char *hex, unsigned char digest[32]) {
     for (unsigned i = 0; i < 64; i += 2) {
-        const int high = HexValue(line[i]), low = high < 0 ? -1 : HexValue(line[i + 1]);
+        const int high = HexValue(hex[i]), low = high < 0 ? -1 : HexValue(hex[i + 1]);
         if (low < 0)
             return false;
         digest[i / 2] = static_cast<unsigned char>(high << 4 | low);
     }
+    return true;
+}
+
+void DigestText(const unsigned char digest[32], char hex[65]) {
+    static constexpr char digits[] = "0123456789abcdef";
+    for (unsigned i = 0; i < 32; ++i) {
+        hex[2 * i] = digits[digest[i] >> 4];
+        hex[2 * i + 1] = digits[digest[i] & 0xF];
+    }
+    hex[64] = '\0';
+}
+
+bool SameDigest(const unsigned char a[32], const unsigned char b[32]) {
+    for (unsigned i = 0; i < 32; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// One line of `sha256sum` output: 64 hex digits, a space, a space or '*'
+// (binary mode), the file name. A name with a path in it is refused: the
+// check reads only the files beside it.
+bool ParseSumLine(char *line, unsigned char digest[32], char **name) {
+    if (!ParseDigest(line, digest))
+        return false;
     if (line[64] != ' ' || (line[65] != ' ' && line[65] != '*') || line[66] == '\0')
         return false;
     *name = line + 66;
     for (char *c = *name; *c; ++c)
-        if (*c == '\\' || *c == '/' || *c == ':')
+        if (*c == '\\' || *c == '/' || *c == ':' || static_cast<unsigned char>(*c) >= 0x80)
             return false;
     return true;
+}
+
+// A version resource read as data: the fixed part starts with the signature
+// 0xFEEF04BD, on a 32-bit boundary.
+bool FileVersion(const char *bytes, unsigned size, unsigned parts[3]) {
+    for (unsigned at = 0; at + 52 <= size; at += 4) {
+        const DWORD *words = reinterpret_cast<const DWORD *>(bytes + at);
+        if (words[0] == 0xFEEF04BDu && words[1] == 0x00010000u) {
+            parts[0] = HIWORD(words[2]);
+            parts[1] = LOWORD(words[2]);
+            parts[2] = HIWORD(words[3]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The DLL held to the checksum that this program carries: a DLL swapped in
+// with a SHA256SUMS made anew is not this package's plug-in.
+bool PluginIsOwn(const WCHAR *folder) {
+    static WCHAR path[LongestPath + 1], name[16];
+    AsciiToWide(PluginFileName, name, 16);
+    unsigned char carried[32], found[32];
+    ParseDigest(PackagePluginDigest(), carried);
+    unsigned size = 0;
+    DWORD error = 0;
+    char *bytes = JoinPath(path, folder, name) ? ReadWholeFile(path, &size, &error) : nullptr;
+    if (!bytes)
+        return false; // reported as missing or unreadable already
+    Sha256 sha;
+    Sha256Begin(&sha);
+    Sha256Add(&sha, bytes, size);
+    Sha256End(&sha, found);
+    const bool own = SameDigest(found, carried);
+    if (!own) {
+        char hex[65];
+        DigestText(found, hex);
+        ReportLine(TEXT_PLUGIN_FOREIGN);
+        ReportLine(TEXT_DIGEST, hex);
+        unsigned parts[3];
+        if (FileVersion(bytes, size, parts))
+            ReportLine(TEXT_PLUGIN_FOREIGN_VERSION, parts[0], parts[1], parts[2], PackageVersion());
+        else
+            ReportLine(TEXT_PLUGIN_FOREIGN_NO_VERSION, PackageVersion());
+        ReportFailure(FailedFiles);
+    }
+    FreeFileBytes(bytes);
+    return own;
 }
 
 char sums[16384];
 
 } // namespace
 
-void CheckPackageFiles(const char *folder) {
+void CheckPackageFiles(const WCHAR *folder, bool *plugin_is_own) {
     ReportLine(TEXT_FILES_SECTION);
-    char path[MAX_PATH];
-    HANDLE file = JoinPath(path, folder, "SHA256SUMS")
-                      ? CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)
-                      : INVALID_HANDLE_VALUE;
+    *plugin_is_own = false;
+    static WCHAR path[LongestPath + 1], wide_name[MAX_PATH];
+    AsciiToWide("SHA256SUMS", wide_name, MAX_PATH);
+    HANDLE file = JoinPath(path, folder, wide_name) ? OpenToRead(path) : INVALID_HANDLE_VALUE;
     DWORD size = 0;
     if (file != INVALID_HANDLE_VALUE) {
         if (!ReadFile(file, sums, sizeof sums - 1, &size, nullptr))
@@ -110,7 +169,8 @@ void CheckPackageFiles(const char *folder) {
     }
     sums[size] = '\0';
     unsigned line_number = 0;
-    bool plugin_listed = false;
+    bool listed_files[32] = {};
+    bool plugin_correct = false;
     char *line = sums;
     while (*line) {
         char *next = CutLine(line);
@@ -119,17 +179,26 @@ void CheckPackageFiles(const char *folder) {
         char *name;
         if (*line == '\0') {
             // an empty line, the last one's end among them
-        } else if (!ParseSumLine(line, listed, &name) || !JoinPath(path, folder, name)) {
+        } else if (!ParseSumLine(line, listed, &name)) {
             ReportLine(TEXT_BAD_SUMS_LINE, line_number);
             ReportFailure(FailedFiles);
         } else {
+            unsigned known = PackageFileCount;
+            for (unsigned i = 0; i < PackageFileCount; ++i)
+                if (lstrcmpiA(name, PackageFiles[i]) == 0)
+                    known = i;
+            if (known == PackageFileCount) {
+                ReportLine(TEXT_FILE_FOREIGN, name);
+                ReportFailure(FailedFiles);
+                line = next;
+                continue;
+            }
+            listed_files[known] = true;
             DWORD error = 0;
-            FileState state = HashFile(path, found, &error);
-            plugin_listed |= lstrcmpiA(name, PluginFileName) == 0;
-            if (state == FileCorrect)
-                for (unsigned i = 0; i < 32; ++i)
-                    if (found[i] != listed[i])
-                        state = FileDamaged;
+            AsciiToWide(name, wide_name, MAX_PATH);
+            FileState state = JoinPath(path, folder, wide_name) ? HashFile(path, found, &error) : FileMissing;
+            if (state == FileCorrect && !SameDigest(found, listed))
+                state = FileDamaged;
             if (state == FileCorrect)
                 ReportLine(TEXT_FILE_CORRECT, name);
             else if (state == FileDamaged)
@@ -140,13 +209,19 @@ void CheckPackageFiles(const char *folder) {
                 ReportLine(TEXT_FILE_UNREADABLE, name, error);
             if (state != FileCorrect)
                 ReportFailure(FailedFiles);
+            else if (lstrcmpiA(name, PluginFileName) == 0)
+                plugin_correct = true;
         }
         line = next;
     }
-    // A list without the plug-in is not the package's own: its DLL would
-    // go unchecked.
-    if (!plugin_listed) {
-        ReportLine(TEXT_PLUGIN_NOT_LISTED);
-        ReportFailure(FailedFiles);
-    }
+    // A list that lacks a file of the package is not the package's own: that
+    // file would go unchecked.
+    for (unsigned i = 0; i < PackageFileCount; ++i)
+        if (!listed_files[i]) {
+            ReportLine(TEXT_FILE_NOT_LISTED, PackageFiles[i]);
+            ReportFailure(FailedFiles);
+        }
+    ReportLine(TEXT_PLUGIN_EXPECTED, PackageVersion());
+    ReportLine(TEXT_DIGEST, PackagePluginDigest());
+    *plugin_is_own = plugin_correct && PluginIsOwn(folder);
 }

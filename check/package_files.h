@@ -1,14 +1,24 @@
-// The package's files held to its SHA256SUMS.
+// The package's files held to its SHA256SUMS, and SHA256SUMS held to the
+// package that the check program was built for: the files it names, and the
+// checksum of its plug-in (check/package_identity.h, made by the build).
 #pragma once
+
+#include <windows.h>
 
 // The plug-in's file in the package.
 constexpr char PluginFileName[] = "opakzb.dll";
 
-// folder ends with a backslash. Reports a row for every file listed.
-void CheckPackageFiles(const char *folder);
+// folder ends with a backslash. Reports a row for every file listed, and
+// whether opakzb.dll is this package's own (*plugin_is_own).
+void CheckPackageFiles(const WCHAR *folder, bool *plugin_is_own);
 
-// Joins folder and name into path (MAX_PATH bytes); false when it does not fit.
-bool JoinPath(char *path, const char *folder, const char *name);
+// The files that SHA256SUMS must list, itself not among them.
+extern const char *const PackageFiles[];
+extern const unsigned PackageFileCount;
+
+// The package's version and its plug-in's SHA-256 in hex.
+const char *PackageVersion();
+const char *PackagePluginDigest();
 
 // Ends the line that starts at line (LF or CRLF, neither kept) and returns
 // where the next one starts.

@@ -2,11 +2,11 @@
 
 #include "check/carried_files.h"
 #include "check/check_texts.h"
+#include "check/code_page.h"
+#include "check/host_protocol.h"
 #include "check/package_files.h"
 #include "check/report.h"
-#include "standin/host_program/host_exit_codes.h"
-
-#include <windows.h>
+#include "check/system_files.h"
 
 namespace {
 
@@ -17,6 +17,16 @@ constexpr unsigned RunTimeLimitSeconds = 20;
 constexpr char HostProgram[] = "veltra_host.exe";
 constexpr char CasesFile[] = "cases.txt";
 constexpr char OutputFile[] = "wydruk.txt";
+constexpr char FolderPattern[] = "sprawdz-*";
+// The longest name that the check writes into its temporary folder, with the
+// folder's own name before it ("sprawdz-XXXXXXXX\").
+constexpr unsigned LongestTempName = 17 + 40;
+
+// A folder is the check's own when it holds this file with these bytes; the
+// check that made it holds it open, unshared, for as long as it runs, so
+// that another check running at the same time leaves it alone.
+constexpr char MarkerFile[] = "sprawdz.znacznik";
+constexpr char MarkerText[] = "Folder tymczasowy programu sprawdz.exe: usuwa go ten program.\r\n";
 
 struct Case {
     const char *document;
@@ -30,7 +40,13 @@ Case cases[MostCases];
 unsigned case_count;
 char cases_text[16384];
 
-char temp_folder[MAX_PATH];
+WCHAR system_temp[LongestPath + 1];
+WCHAR temp_folder[LongestPath + 1];
+HANDLE marker = INVALID_HANDLE_VALUE;
+// The host that runs now, for the console's control handler.
+HANDLE volatile running_host;
+HANDLE job;
+bool volatile ending;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -86,19 +102,80 @@ bool ParseCases(const char *bytes, unsigned size) {
     return case_count > 0;
 }
 
-bool MakeTempFolder(DWORD *error) {
-    char system_temp[MAX_PATH];
-    const DWORD length = GetTempPathA(sizeof system_temp, system_temp);
-    if (length == 0 || length + 20 >= sizeof system_temp) {
-        *error = GetLastError();
-        return false;
+bool JoinAscii(WCHAR *path, const WCHAR *folder, const char *name) {
+    WCHAR wide_name[MAX_PATH];
+    AsciiToWide(name, wide_name, MAX_PATH);
+    return JoinPath(path, folder, wide_name);
+}
+
+// Every file in folder (with its trailing backslash), then the folder. A
+// process just ended may still hold its files for a moment, so the removal
+// is tried for a while.
+bool RemoveFolderAndFiles(const WCHAR *folder, unsigned attempts) {
+    static WCHAR path[LongestPath + 1];
+    WideCopy(path, folder);
+    path[WideLength(path) - 1] = 0;
+    for (unsigned attempt = 0; attempt < attempts; ++attempt) {
+        ForEachName(folder, "*", [](const FoundName &found, void *context) {
+            static WCHAR file[LongestPath + 1];
+            if (!found.folder && JoinPath(file, static_cast<const WCHAR *>(context), found.name))
+                RemoveFile(file);
+            return true;
+        }, const_cast<WCHAR *>(folder));
+        if (RemoveFolder(path))
+            return true;
+        Sleep(100);
     }
+    return false;
+}
+
+// A leftover folder: its marker holds the marker's bytes and opens
+// unshared, which fails while the check that made it runs.
+bool IsLeftover(const WCHAR *folder) {
+    static WCHAR path[LongestPath + 1];
+    if (!JoinAscii(path, folder, MarkerFile))
+        return false;
+    HANDLE file = OpenToReadUnshared(path);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char bytes[sizeof MarkerText];
+    DWORD got = 0;
+    bool same = ReadFile(file, bytes, sizeof bytes, &got, nullptr) && got == sizeof MarkerText - 1;
+    for (unsigned i = 0; same && i < got; ++i)
+        same = bytes[i] == MarkerText[i];
+    CloseHandle(file);
+    return same;
+}
+
+bool MakeTempFolder(DWORD *error) {
     // A name no other folder has: it is made anew, never taken over.
+    const unsigned temp_length = WideLength(system_temp);
     DWORD seed = GetTickCount() ^ (GetCurrentProcessId() << 16);
     for (unsigned attempt = 0; attempt < 1000; ++attempt) {
-        wsprintfA(temp_folder, "%ssprawdz-%08X", system_temp, seed + attempt);
-        if (CreateDirectoryA(temp_folder, nullptr)) {
-            lstrcatA(temp_folder, "\\");
+        char name[32];
+        wsprintfA(name, "sprawdz-%08X", seed + attempt);
+        WideCopy(temp_folder, system_temp);
+        AsciiToWide(name, temp_folder + temp_length, 32);
+        if (MakeFolder(temp_folder)) {
+            const unsigned length = WideLength(temp_folder);
+            temp_folder[length] = '\\';
+            temp_folder[length + 1] = 0;
+            static WCHAR path[LongestPath + 1];
+            JoinAscii(path, temp_folder, MarkerFile);
+            HANDLE file = CreateNewFile(path);
+            DWORD written = 0;
+            if (file == INVALID_HANDLE_VALUE ||
+                !WriteFile(file, MarkerText, sizeof MarkerText - 1, &written, nullptr)) {
+                *error = GetLastError();
+                if (file != INVALID_HANDLE_VALUE)
+                    CloseHandle(file);
+                RemoveFolderAndFiles(temp_folder, 1);
+                temp_folder[0] = 0;
+                return false;
+            }
+            CloseHandle(file);
+            // Held, unshared, until the folder goes.
+            marker = OpenToReadUnshared(path);
             return true;
         }
         *error = GetLastError();
@@ -108,69 +185,34 @@ bool MakeTempFolder(DWORD *error) {
     return false;
 }
 
-// Everything in the folder is the check's own: the carried files and what
-// the host wrote there. A process just ended may still hold its files for a
-// moment, so the removal is tried for a while.
-bool RemoveTempFolder() {
-    char pattern[MAX_PATH], path[MAX_PATH];
-    JoinPath(pattern, temp_folder, "*");
-    lstrcpyA(path, temp_folder);
-    path[lstrlenA(path) - 1] = '\0';
-    for (unsigned attempt = 0; attempt < 50; ++attempt) {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(pattern, &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                char file[MAX_PATH];
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                    JoinPath(file, temp_folder, found.cFileName)) {
-                    SetFileAttributesA(file, FILE_ATTRIBUTE_NORMAL);
-                    DeleteFileA(file);
-                }
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        if (RemoveDirectoryA(path))
-            return true;
-        Sleep(100);
+bool RemoveTempFolder(unsigned attempts) {
+    if (!temp_folder[0])
+        return true;
+    if (marker != INVALID_HANDLE_VALUE) {
+        CloseHandle(marker);
+        marker = INVALID_HANDLE_VALUE;
     }
-    return false;
+    const bool removed = RemoveFolderAndFiles(temp_folder, attempts);
+    if (removed)
+        temp_folder[0] = 0;
+    return removed;
 }
 
-// A printout line as the report shows it: the host writes UTF-8, the report
-// is Windows-1250. The printouts hold Polish letters and ASCII; anything else
-// shows as '?'.
+// A printout line as the report shows it, quoted: the host writes UTF-8,
+// the report is Windows-1250; a character that it lacks shows as '?'.
 void ShowLine(const char *line, unsigned length, char *shown, unsigned room) {
-    static constexpr struct { unsigned short code; unsigned char byte; } polish[] = {
-        {0x104, 0xA5}, {0x105, 0xB9}, {0x106, 0xC6}, {0x107, 0xE6}, {0x118, 0xCA}, {0x119, 0xEA},
-        {0x141, 0xA3}, {0x142, 0xB3}, {0x143, 0xD1}, {0x144, 0xF1}, {0xD3, 0xD3},  {0xF3, 0xF3},
-        {0x15A, 0x8C}, {0x15B, 0x9C}, {0x179, 0x8F}, {0x17A, 0x9F}, {0x17B, 0xAF}, {0x17C, 0xBF}};
     unsigned out = 0;
     shown[out++] = '"';
-    for (unsigned i = 0; i < length && out + 5 < room;) {
+    for (unsigned i = 0; i < length && out + 3 < room;) {
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if (c == '\r' || c == '\n') {
             ++i;
             continue;
         }
-        if (c < 0x80) {
-            shown[out++] = c >= 0x20 && c != 0x7F ? static_cast<char>(c) : '?';
-            ++i;
-            continue;
-        }
-        char byte = '?';
-        if ((c & 0xE0) == 0xC0 && i + 1 < length && (static_cast<unsigned char>(line[i + 1]) & 0xC0) == 0x80) {
-            const unsigned code = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(line[i + 1]) & 0x3Fu);
-            for (const auto &letter : polish)
-                if (letter.code == code)
-                    byte = static_cast<char>(letter.byte);
-            i += 2;
-        } else {
-            ++i;
-            while (i < length && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80)
-                ++i;
-        }
-        shown[out++] = byte;
+        unsigned used = 1;
+        const char byte = Utf8ToCp1250(line + i, length - i, &used);
+        shown[out++] = static_cast<unsigned char>(byte) < 0x20 || byte == 0x7F ? '?' : byte;
+        i += used;
     }
     shown[out++] = '"';
     shown[out] = '\0';
@@ -182,9 +224,10 @@ unsigned LineEnd(const char *bytes, unsigned size, unsigned at) {
     return at < size ? at + 1 : at;
 }
 
-// Byte for byte, line by line: the first line that differs is reported.
+// Byte for byte, line by line, to the end of both: the first line that
+// differs is reported, a missing one among them.
 bool SameOutput(const Case *run, const char *actual, unsigned actual_size, const char *expected,
-                      unsigned expected_size) {
+                unsigned expected_size) {
     unsigned a = 0, e = 0, line = 1;
     while (a < actual_size || e < expected_size) {
         const unsigned a_end = LineEnd(actual, actual_size, a), e_end = LineEnd(expected, expected_size, e);
@@ -198,12 +241,14 @@ bool SameOutput(const Case *run, const char *actual, unsigned actual_size, const
                 ShowLine(expected + e, e_end - e, shown, sizeof shown);
             else
                 lstrcpyA(shown, TEXT_NO_LINE);
-            ReportLine(TEXT_RUN_EXPECTED, shown);
+            ReportLine(TEXT_RUN_EXPECTED);
+            ReportLine(TEXT_RUN_LINE, shown);
             if (a < actual_size)
                 ShowLine(actual + a, a_end - a, shown, sizeof shown);
             else
                 lstrcpyA(shown, TEXT_NO_LINE);
-            ReportLine(TEXT_RUN_ACTUAL, shown);
+            ReportLine(TEXT_RUN_ACTUAL);
+            ReportLine(TEXT_RUN_LINE, shown);
             return false;
         }
         a = a_end;
@@ -213,85 +258,152 @@ bool SameOutput(const Case *run, const char *actual, unsigned actual_size, const
     return true;
 }
 
-// The printout the host wrote; a runaway one is cut at a size no printout
-// of the check reaches, and then differs.
-char *ReadOutput(const char *path, unsigned *size) {
-    constexpr DWORD MostBytes = 4 << 20;
-    *size = 0;
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return nullptr;
-    DWORD length = GetFileSize(file, nullptr);
-    if (length == INVALID_FILE_SIZE || length > MostBytes)
-        length = MostBytes;
-    char *bytes = static_cast<char *>(HeapAlloc(GetProcessHeap(), 0, length + 1));
-    DWORD got = 0;
-    if (bytes && !ReadFile(file, bytes, length, &got, nullptr))
-        got = 0;
-    CloseHandle(file);
-    if (bytes) {
-        bytes[got] = '\0';
-        *size = got;
-    }
-    return bytes;
+// When the line at `at` starts with prefix: its rest, cut at its end, in
+// line (room bytes), in ASCII.
+bool LineWith(const char *output, unsigned size, unsigned at, const char *prefix, char *line, unsigned room) {
+    const unsigned prefix_length = static_cast<unsigned>(lstrlenA(prefix));
+    bool same = at + prefix_length <= size;
+    for (unsigned i = 0; same && i < prefix_length; ++i)
+        same = output[at + i] == prefix[i];
+    if (!same)
+        return false;
+    unsigned length = 0;
+    for (unsigned i = at + prefix_length; i < size && output[i] != '\n' && output[i] != '\r' && length + 1 < room; ++i)
+        line[length++] = static_cast<unsigned char>(output[i]) < 0x80 ? output[i] : '?';
+    line[length] = '\0';
+    return true;
 }
 
-unsigned HexDigits(const char *text, unsigned count, bool *ok) {
+// The host's last line that starts with prefix.
+bool LastLineWith(const char *output, unsigned size, const char *prefix, char *line, unsigned room) {
+    bool found = false;
+    for (unsigned at = 0; at < size; at = LineEnd(output, size, at))
+        found |= LineWith(output, size, at, prefix, line, room);
+    return found;
+}
+
+unsigned Decimal(const char *text, bool *ok) {
     unsigned value = 0;
-    for (unsigned i = 0; i < count; ++i) {
-        const char c = text[i];
-        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-        if (digit < 0)
-            *ok = false;
-        value = value << 4 | static_cast<unsigned>(digit & 0xF);
-    }
+    *ok = *text >= '0' && *text <= '9';
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = value * 10 + static_cast<unsigned>(*text - '0');
+    *ok = *ok && *text == '\0';
     return value;
 }
 
-// The host's line for an exception it did not handle:
-// "host: exception 0xCCCCCCCC at 0xAAAAAAAA".
-bool FindExceptionLine(const char *output, unsigned size, unsigned *code, unsigned *address) {
-    static constexpr char prefix[] = "host: exception 0x";
-    const unsigned prefix_length = sizeof prefix - 1, line_length = prefix_length + 8 + 6 + 8;
-    for (unsigned at = 0; at + line_length <= size; at = LineEnd(output, size, at)) {
-        bool ok = true;
-        for (unsigned i = 0; ok && i < prefix_length; ++i)
-            ok = output[at + i] == prefix[i];
-        const char *rest = output + at + prefix_length;
-        if (!ok || rest[8] != ' ' || rest[9] != 'a' || rest[10] != 't' || rest[11] != ' ' || rest[12] != '0' ||
-            rest[13] != 'x')
-            continue;
-        *code = HexDigits(rest, 8, &ok);
-        *address = HexDigits(rest + 14, 8, &ok);
-        if (ok)
-            return true;
+void ReportLoadError(const char *output, unsigned size) {
+    char rest[64];
+    bool ok = false;
+    const unsigned error = LastLineWith(output, size, FieldHostLoadErrorLine, rest, sizeof rest) ? Decimal(rest, &ok) : 0;
+    char reason[256];
+    static constexpr struct { unsigned error; const char *text; } known[] = {
+        {126, TEXT_LOAD_ERROR_126}, {127, TEXT_LOAD_ERROR_127}, {193, TEXT_LOAD_ERROR_193}, {5, TEXT_LOAD_ERROR_5}};
+    wsprintfA(reason, TEXT_LOAD_ERROR_OTHER, error);
+    for (const auto &each : known)
+        if (ok && each.error == error)
+            lstrcpyA(reason, each.text);
+    ReportLine(TEXT_NOT_LOADABLE, reason);
+}
+
+// "host: exception 0xCCCCCCCC at 0xAAAAAAAA in <module>+0xOOOOOOOO"
+bool ReportException(const Case *run, const char *output, unsigned size) {
+    char rest[300];
+    if (!LastLineWith(output, size, FieldHostExceptionLine, rest, sizeof rest))
+        return false;
+    char *code = rest, *address = nullptr, *where = nullptr;
+    for (char *at = rest; *at; ++at) {
+        if (!address && at[0] == ' ' && at[1] == 'a' && at[2] == 't' && at[3] == ' ' && at[4] == '0' && at[5] == 'x') {
+            *at = '\0';
+            address = at + 6;
+            at += 5;
+        } else if (address && !where && at[0] == ' ' && at[1] == 'i' && at[2] == 'n' && at[3] == ' ') {
+            *at = '\0';
+            where = at + 4;
+            break;
+        }
     }
-    return false;
+    if (!address)
+        return false;
+    if (!where || lstrcmpA(where, "?") == 0)
+        where = const_cast<char *>("?");
+    ReportLine(TEXT_RUN_EXCEPTION, run->document, run->description, run->fpu_word, code, address, where);
+    return true;
 }
 
-char command_line[4 * MAX_PATH];
-
-void AddToCommand(const char *text) {
-    if (lstrlenA(command_line) + lstrlenA(text) < static_cast<int>(sizeof command_line))
-        lstrcatA(command_line, text);
+void ReportFaults(const Case *run, const char *output, unsigned size) {
+    ReportLine(TEXT_RUN_HOST_FAULT, run->document, run->description, run->fpu_word);
+    static constexpr const char *texts[] = {TEXT_FAULT_CONTROL_WORD, TEXT_FAULT_STICKY_FLAGS, TEXT_FAULT_FPU_STACK,
+                                            TEXT_FAULT_RECORD, TEXT_FAULT_RENDER_BUFFER, TEXT_FAULT_HOST_CALL};
+    bool any = false;
+    for (unsigned at = 0; at < size; at = LineEnd(output, size, at)) {
+        char line[256];
+        if (!LineWith(output, size, at, FieldHostFaultLine, line, sizeof line))
+            continue;
+        char *detail = line;
+        while (*detail && *detail != ' ')
+            ++detail;
+        if (*detail)
+            *detail++ = '\0';
+        bool ok = false;
+        const unsigned code = Decimal(line, &ok);
+        if (ok && code >= FaultControlWordChanged && code <= FaultHostCallMisused)
+            ReportLine(texts[code - FaultControlWordChanged], detail);
+        else
+            ReportLine(TEXT_FAULT_OTHER, code, detail);
+        any = true;
+    }
+    if (!any)
+        ReportLine(TEXT_FAULT_BLOCKS);
 }
+
+// A job that ends every process in it when its last handle closes, which
+// the system does when the check ends, however it ends. Windows 2000 and
+// later; elsewhere the console's control handler alone ends the host.
+HANDLE MakeJob() {
+    using CreateJob = HANDLE WINAPI(SECURITY_ATTRIBUTES *, const char *);
+    using SetJobInformation = BOOL WINAPI(HANDLE, int, void *, DWORD);
+    HMODULE kernel = GetModuleHandleA("KERNEL32");
+    auto *const create = reinterpret_cast<CreateJob *>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, "CreateJobObjectA")));
+    auto *const set = reinterpret_cast<SetJobInformation *>(
+        reinterpret_cast<void (*)()>(GetProcAddress(kernel, "SetInformationJobObject")));
+    if (!create || !set)
+        return nullptr;
+    HANDLE made = create(nullptr, nullptr);
+    if (!made)
+        return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!set(made, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        CloseHandle(made);
+        return nullptr;
+    }
+    return made;
+}
+
+void PutInJob(HANDLE process) {
+    using AssignToJob = BOOL WINAPI(HANDLE, HANDLE);
+    auto *const assign = reinterpret_cast<AssignToJob *>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("KERNEL32"), "AssignProcessToJobObject")));
+    // A check that runs in a job of its own already may not nest one
+    // (before Windows 8): the control handler still ends the host.
+    if (job && assign)
+        assign(job, process);
+}
+
+char command_line[512];
 
 // Runs one case; false when the runs after it cannot tell anything more.
-bool RunCase(const Case *run, const char *plugin_path, unsigned *equal) {
-    char host_path[MAX_PATH], output_path[MAX_PATH], fpu_option[8];
-    JoinPath(host_path, temp_folder, HostProgram);
-    JoinPath(output_path, temp_folder, OutputFile);
-    wsprintfA(fpu_option, "0x%04X", run->fpu_word);
-    command_line[0] = '\0';
-    const char *parts[] = {"\"", host_path, "\" --plugin \"", plugin_path,
-                           "\" --settings veltra.ini --reset-settings --info-flag 0 --fpu-mode ", fpu_option, " ",
-                           run->document};
-    for (const char *part : parts)
-        AddToCommand(part);
+bool RunCase(const Case *run, unsigned *equal) {
+    static WCHAR host_path[LongestPath + 1], output_path[LongestPath + 1];
+    JoinAscii(host_path, temp_folder, HostProgram);
+    JoinAscii(output_path, temp_folder, OutputFile);
+    // Names relative to the host's current folder, the temporary one: the
+    // command line is ASCII on every code page.
+    wsprintfA(command_line, "%s --plugin .\\%s --fpu-mode 0x%04X %s", HostProgram, PluginFileName, run->fpu_word,
+              run->document);
 
+    HANDLE output = CreateAnyFile(output_path, true);
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-    HANDLE output = CreateFileA(output_path, GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
     HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
                                0, nullptr);
     STARTUPINFOA start{};
@@ -301,11 +413,8 @@ bool RunCase(const Case *run, const char *plugin_path, unsigned *equal) {
     start.hStdOutput = output;
     start.hStdError = output;
     PROCESS_INFORMATION process;
-    // Detached: the host needs no console, and none opens for it when the
-    // check runs from a window.
-    const BOOL started = output != INVALID_HANDLE_VALUE &&
-                         CreateProcessA(host_path, command_line, nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
-                                        temp_folder, &start, &process);
+    const bool started = output != INVALID_HANDLE_VALUE && !ending &&
+                         StartProcess(host_path, command_line, temp_folder, &start, &process);
     const DWORD start_error = GetLastError();
     if (output != INVALID_HANDLE_VALUE)
         CloseHandle(output);
@@ -315,6 +424,9 @@ bool RunCase(const Case *run, const char *plugin_path, unsigned *equal) {
         ReportLine(TEXT_NO_HOST_START, start_error);
         return false;
     }
+    PutInJob(process.hProcess);
+    running_host = process.hProcess;
+    ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     DWORD exit_code = 0;
     const bool hung = WaitForSingleObject(process.hProcess, RunTimeLimitSeconds * 1000) != WAIT_OBJECT_0;
@@ -323,6 +435,7 @@ bool RunCase(const Case *run, const char *plugin_path, unsigned *equal) {
         WaitForSingleObject(process.hProcess, 10000);
     }
     GetExitCodeProcess(process.hProcess, &exit_code);
+    running_host = nullptr;
     CloseHandle(process.hProcess);
     if (hung) {
         ReportLine(TEXT_RUN_TIMEOUT, run->document, run->description, run->fpu_word, RunTimeLimitSeconds);
@@ -330,87 +443,168 @@ bool RunCase(const Case *run, const char *plugin_path, unsigned *equal) {
     }
 
     unsigned actual_size = 0, expected_size = 0;
-    char *actual = ReadOutput(output_path, &actual_size);
+    DWORD error = 0;
+    char *actual = ReadWholeFile(output_path, &actual_size, &error);
+    const char *shown_output = actual ? actual : "";
     const char *expected = CarriedFile(run->expected, &expected_size);
     bool go_on = true, is_equal = false;
-    unsigned code = 0, address = 0;
     if (!expected) {
         ReportLine(TEXT_CARRIED_MISSING, run->expected);
         go_on = false;
-    } else if (exit_code == ExitUnhandledException && actual && FindExceptionLine(actual, actual_size, &code, &address)) {
-        ReportLine(TEXT_RUN_EXCEPTION, run->document, run->description, run->fpu_word, code, address);
+    } else if (exit_code == FieldHostUnhandledException && ReportException(run, shown_output, actual_size)) {
     } else if (exit_code >= 0x80000000u) {
         // Ended by an exception that no filter of the host saw.
         ReportLine(TEXT_RUN_EXCEPTION_NO_ADDRESS, run->document, run->description, run->fpu_word, exit_code);
-    } else if (exit_code == ExitPluginNotLoadable) {
-        ReportLine(TEXT_NOT_LOADABLE);
+    } else if (exit_code == FieldHostPluginNotLoadable) {
+        ReportLoadError(shown_output, actual_size);
         go_on = false;
-    } else if (exit_code == ExitNotThePlugin) {
+    } else if (exit_code == FieldHostNotThePlugin) {
         ReportLine(TEXT_NOT_THE_PLUGIN);
         go_on = false;
-    } else if (exit_code == ExitDocumentUnreadable) {
+    } else if (exit_code == FieldHostDocumentUnreadable) {
         ReportLine(TEXT_RUN_UNREADABLE_DOCUMENT, run->document, run->description, run->fpu_word);
-    } else if (exit_code == ExitPrinted || exit_code == ExitHostFault) {
-        is_equal = SameOutput(run, actual ? actual : "", actual_size, expected, expected_size);
-        if (exit_code == ExitHostFault) {
-            ReportLine(TEXT_RUN_HOST_FAULT, run->document, run->description, run->fpu_word);
-            is_equal = false;
-        } else if (is_equal) {
+    } else if (exit_code == FieldHostFault) {
+        ReportFaults(run, shown_output, actual_size);
+    } else if (exit_code == FieldHostPrinted) {
+        is_equal = SameOutput(run, shown_output, actual_size, expected, expected_size);
+        if (is_equal)
             ReportLine(TEXT_RUN_EQUAL, run->document, run->description, run->fpu_word);
-        }
     } else {
         // Bad options among them: every run would end so.
         ReportLine(TEXT_RUN_EXIT_CODE, run->document, run->description, run->fpu_word, exit_code);
-        go_on = exit_code != ExitBadOptions;
+        go_on = exit_code != FieldHostBadOptions;
     }
-    if (actual)
-        HeapFree(GetProcessHeap(), 0, actual);
+    FreeFileBytes(actual);
     if (is_equal)
         ++*equal;
     return go_on;
 }
 
+// The system's temporary folder, if the check can work in it.
+bool FindSystemTemp() {
+    const unsigned length = TempFolder(system_temp);
+    if (length == 0) {
+        ReportLine(TEXT_NOT_RUN_SECTION);
+        ReportLine(TEXT_NO_TEMP_PATH);
+        ReportFailure(FailedTemp);
+        return false;
+    }
+    // The host runs there: a program's path and current folder stay within
+    // MAX_PATH on every Windows.
+    if (length + LongestTempName > ProcessPathLimit) {
+        ReportLine(TEXT_NOT_RUN_SECTION);
+        ReportLine(TEXT_PATH_TOO_LONG, TEXT_PATH_TEMP, length, ProcessPathLimit, LongestTempName);
+        ReportPath(TEXT_TEMP_FOLDER, system_temp);
+        ReportFailure(FailedPath);
+        return false;
+    }
+    return true;
+}
+
+bool CountLeftover(const FoundName &found, void *context) {
+    static WCHAR folder[LongestPath + 1];
+    if (!found.folder || !JoinPath(folder, system_temp, found.name))
+        return true;
+    const unsigned length = WideLength(folder);
+    if (length + 2 > LongestPath)
+        return true;
+    folder[length] = '\\';
+    folder[length + 1] = 0;
+    if (IsLeftover(folder) && RemoveFolderAndFiles(folder, 1))
+        ++*static_cast<unsigned *>(context);
+    return true;
+}
+
 } // namespace
 
-void RunPluginCases(const char *folder) {
-    char plugin_path[MAX_PATH];
-    ReportLine(TEXT_RUNS_SECTION);
-    if (!JoinPath(plugin_path, folder, PluginFileName) || GetFileAttributesA(plugin_path) == INVALID_FILE_ATTRIBUTES) {
-        ReportLine(TEXT_NO_DLL);
-        ReportFailure(FailedRuns);
+void RemoveLeftoverFolders() {
+    if (TempFolder(system_temp) == 0)
         return;
-    }
+    unsigned removed = 0;
+    ForEachName(system_temp, FolderPattern, CountLeftover, &removed);
+    if (removed)
+        ReportLine(TEXT_LEFTOVERS_REMOVED, removed);
+}
+
+void RunPluginCases(const WCHAR *folder) {
     unsigned cases_size = 0;
     const char *cases_bytes = CarriedFile(CasesFile, &cases_size);
     if (!cases_bytes || !ParseCases(cases_bytes, cases_size)) {
+        ReportLine(TEXT_NOT_RUN_SECTION);
         ReportLine(TEXT_CARRIED_MISSING, CasesFile);
-        ReportFailure(FailedRuns);
+        ReportFailure(FailedFiles);
         return;
     }
     DWORD error = 0;
-    if (!MakeTempFolder(&error)) {
-        ReportLine(TEXT_NO_TEMP_FOLDER, error);
-        ReportFailure(FailedRuns);
+    unsigned plugin_size = 0;
+    static WCHAR plugin_path[LongestPath + 1];
+    char *plugin = JoinAscii(plugin_path, folder, PluginFileName) ? ReadWholeFile(plugin_path, &plugin_size, &error)
+                                                                 : nullptr;
+    if (!plugin) {
+        ReportLine(TEXT_NOT_RUN_SECTION);
+        ReportLine(TEXT_NO_DLL);
+        ReportFailure(FailedFiles);
         return;
     }
-    ReportLine(TEXT_TEMP_FOLDER, temp_folder);
+    if (!FindSystemTemp() || !MakeTempFolder(&error)) {
+        if (!(ReportFailures() & (FailedTemp | FailedPath))) {
+            ReportLine(TEXT_NOT_RUN_SECTION);
+            char path[MAX_PATH * 2];
+            WideToCp1250(system_temp, path, sizeof path);
+            ReportLine(TEXT_NO_TEMP_FOLDER, path, error);
+            ReportFailure(FailedTemp);
+        }
+        FreeFileBytes(plugin);
+        return;
+    }
+    job = MakeJob();
     char failed_name[MAX_PATH];
     unsigned equal = 0;
-    if (!WriteCarriedFiles(temp_folder, failed_name, &error)) {
+    static WCHAR copy_path[LongestPath + 1];
+    HANDLE copy = JoinAscii(copy_path, temp_folder, PluginFileName) ? CreateNewFile(copy_path) : INVALID_HANDLE_VALUE;
+    DWORD written = 0;
+    const bool copied = copy != INVALID_HANDLE_VALUE && WriteFile(copy, plugin, plugin_size, &written, nullptr) &&
+                        written == plugin_size;
+    error = GetLastError();
+    if (copy != INVALID_HANDLE_VALUE)
+        CloseHandle(copy);
+    FreeFileBytes(plugin);
+    if (!copied) {
+        ReportLine(TEXT_NOT_RUN_SECTION);
+        ReportLine(TEXT_NO_TEMP_FILE, PluginFileName, error);
+        ReportFailure(FailedTemp);
+    } else if (!WriteCarriedFiles(temp_folder, failed_name, &error)) {
+        ReportLine(TEXT_NOT_RUN_SECTION);
         ReportLine(TEXT_NO_TEMP_FILE, failed_name, error);
+        ReportFailure(FailedTemp);
     } else {
+        ReportLine(TEXT_RUNS_SECTION);
+        ReportPath(TEXT_TEMP_FOLDER, temp_folder);
         for (unsigned i = 0; i < case_count; ++i)
-            if (!RunCase(&cases[i], plugin_path, &equal)) {
+            if (!RunCase(&cases[i], &equal)) {
                 if (i + 1 < case_count)
                     ReportLine(TEXT_RUNS_STOPPED);
                 break;
             }
         ReportLine(TEXT_RUNS_SUMMARY, equal, case_count);
+        if (equal != case_count)
+            ReportFailure(FailedRuns);
     }
-    if (equal != case_count)
-        ReportFailure(FailedRuns);
-    if (!RemoveTempFolder()) {
-        ReportLine(TEXT_TEMP_LEFT, temp_folder);
-        ReportFailure(FailedRuns);
+    if (!RemoveTempFolder(50)) {
+        ReportLine(TEXT_TEMP_LEFT);
+        ReportFailure(FailedTemp);
     }
+    if (job)
+        CloseHandle(job);
+    job = nullptr;
+}
+
+void EndRunsNow() {
+    ending = true;
+    HANDLE host = running_host;
+    if (host) {
+        TerminateProcess(host, 1);
+        WaitForSingleObject(host, 5000);
+    }
+    RemoveTempFolder(20);
 }

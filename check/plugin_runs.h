@@ -1,6 +1,18 @@
-// The package's own opakzb.dll run in the carried stand-in host, each case
-// of the carried cases.txt in a child process of its own.
+// The package's own opakzb.dll run in the program próbny (the host program
+// that the check carries), each case of the carried cases.txt in a child
+// process of its own, in a temporary folder that nothing outlives.
 #pragma once
 
-// folder (with a trailing backslash) holds the package.
-void RunPluginCases(const char *folder);
+#include <windows.h>
+
+// Removes the temporary folders that earlier checks left when they were
+// interrupted; reports how many.
+void RemoveLeftoverFolders();
+
+// folder (with a trailing backslash) holds the package, whose files were
+// found in order.
+void RunPluginCases(const WCHAR *folder);
+
+// From the console's control handler, on another thread: ends the host
+// that runs, if one does, and removes the temporary folder.
+void EndRunsNow();

@@ -1,20 +1,33 @@
 // The report: built up line by line in Windows-1250, shown on standard
-// output as it grows, then saved as a file.
+// output as it grows, then saved as a file with the same bytes. Every line
+// is at most ReportWidth characters, for the Notepad of Windows 95, which
+// opens with word wrap off: a longer one is wrapped at spaces (within a word
+// when it has none), and its continuations keep its indentation.
 #pragma once
 
-// What failed, for the verdict's advice: bits that add up.
-constexpr unsigned FailedFiles = 1;
-constexpr unsigned FailedMsvcrt = 2;
-constexpr unsigned FailedRuns = 4;
+#include <windows.h>
+
+constexpr unsigned ReportWidth = 78;
+
+// What the verdict rests on: bits that add up.
+constexpr unsigned FailedFiles = 1;      // the package is incomplete or not this package's files
+constexpr unsigned FailedRuns = 2;       // the plug-in misbehaves on this computer
+constexpr unsigned FailedPath = 4;       // the check could not be made here: ...a path too long,
+constexpr unsigned FailedTemp = 8;       // ...the temporary folder,
+constexpr unsigned FailedMsvcrt = 16;    // ...msvcrt.dll missing,
+constexpr unsigned FailedReport = 32;    // ...the report cannot be saved
+constexpr unsigned FailedHere = FailedPath | FailedTemp | FailedMsvcrt | FailedReport;
 
 void ReportLine(const char *format, ...);
-// A line of any length: wsprintfA stops at 1024 bytes.
-void ReportLongLine(const char *first, const char *second);
+// A line of any length (wsprintfA stops at 1024 bytes): text, then a path.
+void ReportPath(const char *text, const WCHAR *path);
 void ReportFailure(unsigned kind);
 unsigned ReportFailures();
 const char *ReportText();
 unsigned ReportLength();
 
-// Writes bytes of Windows-1250 to standard output, in the console's own code
-// page when it is a console.
+// Writes bytes of Windows-1250 to standard output or error: as UTF-16 to a
+// console, as they are to a file or pipe, so that `sprawdz /raport >
+// plik.txt` makes a file like the saved report.
 void WriteOut(const char *bytes, unsigned length);
+void WriteError(const char *bytes, unsigned length);

@@ -3,6 +3,8 @@
 # version given to project(). Built twice from the same source, anywhere and
 # at any time, it gives the same bytes (generators/release_package.py).
 #   cmake --build build --target release   ->   build/opakzb-<version>.zip
+# and then runs the package's own check on it (check/release_check.cmake),
+# failing when the check does.
 #
 # The guide goes in as a web page made from docs/instrukcja.md, with the
 # picture of the sample printout drawn from what the stand-in host prints
@@ -56,6 +58,8 @@ add_custom_target(release
             --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}"
             --time=${RELEASE_TIME}
             --output ${RELEASE_ZIP}
+    COMMAND ${CMAKE_COMMAND} -DRUN=${CMAKE_BINARY_DIR}/wine-run -DZIP=${RELEASE_ZIP} -DNAME=${RELEASE_NAME}
+            -DWORK=${CMAKE_BINARY_DIR}/release_check -P ${PROJECT_SOURCE_DIR}/check/release_check.cmake
     DEPENDS opakzb sprawdz ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE}
             ${PROJECT_SOURCE_DIR}/generators/release_package.py
             ${PROJECT_SOURCE_DIR}/generators/package_texts.py

@@ -2,6 +2,7 @@
 // the plug-in, starts it through PluginEntry, prints a sales document read
 // from a file, shows the printout and every dialog the plug-in opens in the
 // terminal, then detaches and unloads the plug-in.
+#include "check/host_protocol.h"
 #include "standin/host_program/document_file.h"
 #include "standin/host_program/host_console.h"
 #include "standin/host_program/host_exit_codes.h"
@@ -47,7 +48,8 @@ constexpr char Usage[] =
     "  3  printed, but the host recorded a fault\n"
     "  4  the plug-in file cannot be loaded (missing or not a loadable library)\n"
     "  5  the file loads but exports no PluginEntry (ordinal 30001)\n"
-    "  6  an exception was not handled (\"host: exception CODE at ADDRESS\" on stdout)\n";
+    "  6  an exception was not handled (\"host: exception CODE at ADDRESS in MODULE+OFFSET\" on stdout)\n"
+    "The last lines of a run that went wrong follow check/host_protocol.h.\n";
 
 
 struct Options {
@@ -202,6 +204,18 @@ void __cdecl ShowDialog(StandinDialog *dialog) {
                                                    : "    -> " + std::to_string(dialog->answer) + "\n");
 }
 
+// The check's fault code of a fault that the stand-in recorded.
+int FaultCode(const std::string &fault) {
+    static const std::pair<const char *, int> kinds[] = {
+        {"x87 control word", FaultControlWordChanged}, {"x87 exception flags", FaultStickyFlagsChanged},
+        {"x87 stack", FaultFpuStackUnbalanced},         {"damaged:", FaultRecordOutsideFields},
+        {"stored without", FaultRecordOutsideFields},  {"wrote past", FaultRenderBufferOverrun}};
+    for (const auto &kind : kinds)
+        if (fault.find(kind.first) != std::string::npos)
+            return kind.second;
+    return FaultHostCallMisused;
+}
+
 int32_t CallPluginEntry(FARPROC entry, intptr_t query, char *title) {
     const uint32_t arguments[2] = {static_cast<uint32_t>(query),
                                    static_cast<uint32_t>(reinterpret_cast<uintptr_t>(title))};
@@ -231,10 +245,25 @@ int32_t PrintSalesDocument(const SalesDocument &document, int32_t beginEvent) {
 // be in any state.
 LONG WINAPI ReportUnhandledException(EXCEPTION_POINTERS *exception) {
     const EXCEPTION_RECORD *record = exception->ExceptionRecord;
-    char line[64];
-    const int length = wsprintfA(line, "host: exception 0x%08lX at 0x%08lX\n",
-                                 static_cast<unsigned long>(record->ExceptionCode),
-                                 static_cast<unsigned long>(reinterpret_cast<uintptr_t>(record->ExceptionAddress)));
+    const uintptr_t address = reinterpret_cast<uintptr_t>(record->ExceptionAddress);
+    // The module that holds the address: its allocation base is its handle.
+    MEMORY_BASIC_INFORMATION region;
+    char module[MAX_PATH] = "?";
+    uintptr_t base = 0;
+    if (VirtualQuery(record->ExceptionAddress, &region, sizeof region) == sizeof region && region.AllocationBase &&
+        GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), module, sizeof module) > 0)
+        base = reinterpret_cast<uintptr_t>(region.AllocationBase);
+    else
+        lstrcpyA(module, "?");
+    const char *name = module;
+    for (const char *at = module; *at; ++at)
+        if (*at == '\\' || *at == '/')
+            name = at + 1;
+    char line[MAX_PATH + 80];
+    int length = wsprintfA(line, "%s%08lX at 0x%08lX in ", FieldHostExceptionLine,
+                           static_cast<unsigned long>(record->ExceptionCode), static_cast<unsigned long>(address));
+    length += base ? wsprintfA(line + length, "%s+0x%08lX\n", name, static_cast<unsigned long>(address - base))
+                   : wsprintfA(line + length, "?\n");
     DWORD written;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
     ExitProcess(ExitUnhandledException);
@@ -280,8 +309,10 @@ int main(int argc, char **argv) {
 
     HMODULE plugin = LoadLibraryA(options.plugin.c_str());
     if (plugin == nullptr) {
-        WriteError("veltra_host: cannot load the plug-in " + options.plugin + " (error " +
-                   std::to_string(GetLastError()) + ")\n");
+        const DWORD error = GetLastError();
+        WriteError("veltra_host: cannot load the plug-in " + options.plugin + " (error " + std::to_string(error) +
+                   ")\n");
+        WriteOut(FieldHostLoadErrorLine + std::to_string(error) + "\n");
         return ExitPluginNotLoadable;
     }
     FARPROC entry = GetProcAddress(plugin, MAKEINTRESOURCEA(StandinPluginEntryOrdinal));
@@ -314,9 +345,11 @@ int main(int argc, char **argv) {
 
     bool faultless = true;
     for (int32_t i = 0; i < StandinFaultCount(); ++i, faultless = false)
-        WriteOut("host: fault: " + MazoviaToUtf8(StandinFault(i)) + "\n");
+        WriteOut(FieldHostFaultLine + std::to_string(FaultCode(StandinFault(i))) + " " +
+                 MazoviaToUtf8(StandinFault(i)) + "\n");
     if (StandinLiveBlocks() != 0) {
-        WriteOut("host: " + std::to_string(StandinLiveBlocks()) + " block(s) from HostAlloc not given back\n");
+        WriteOut(FieldHostFaultLine + std::to_string(FaultHostCallMisused) + " " +
+                 std::to_string(StandinLiveBlocks()) + " block(s) from HostAlloc not given back\n");
         faultless = false;
     }
     return faultless ? ExitPrinted : ExitHostFault;

@@ -41,6 +41,11 @@ KERNEL32_FUNCTIONS = {
     "LockResource", "MultiByteToWideChar", "ReadFile", "RemoveDirectoryA", "SetErrorMode",
     "SetFileAttributesA", "SizeofResource", "TerminateProcess", "WaitForSingleObject",
     "WideCharToMultiByte", "WriteFile", "lstrcatA", "lstrcpynA",
+    # It ends the host and removes its folder from a console control handler
+    # while its own thread stands still, and starts the host suspended to put
+    # it in a job first (the wide functions and the job's are looked up at
+    # run time, on the systems that have them).
+    "DuplicateHandle", "GetCurrentThread", "ResumeThread", "SetConsoleCtrlHandler", "SuspendThread",
     # The host parts that the check program carries resolve the settings
     # file's full path.
     "GetFullPathNameA",
@@ -56,8 +61,9 @@ MSVCRT_FUNCTIONS = {
     "strtoul", "vsprintf",
 }
 # The check program's verdict window, from the same reference (all there for
-# "Windows 95" and "Windows NT 3.1" as well).
-USER32_FUNCTIONS = {"LoadStringA", "MessageBoxA", "wsprintfA", "wvsprintfA"}
+# "Windows 95" and "Windows NT 3.1" as well): in UTF-16, MessageBoxW being one
+# of the few wide functions that Windows 95 carries in full.
+USER32_FUNCTIONS = {"LoadStringA", "MessageBoxA", "MessageBoxW", "wsprintfA", "wvsprintfA"}
 ALLOWED_FUNCTIONS = {"KERNEL32.DLL": KERNEL32_FUNCTIONS, "MSVCRT.DLL": MSVCRT_FUNCTIONS,
                      "USER32.DLL": USER32_FUNCTIONS}
 # The host's export 30005, the one host function bound at load (the host

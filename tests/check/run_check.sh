@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Runs the check program of the release package under Wine, as the IT person
 # would from a command prompt (`sprawdz /raport`), in one situation, and holds
-# its report and what it left behind to what that situation must give:
-#   run_check.sh CASE WINE_RUN WINEPREFIX CMAKE ZIP PACKAGE_NAME WORK [DLL]
-# CASE: passes, damaged_dll, unlisted_dll, missing_dll, not_a_plugin, faulty_cell, crash,
-# hang, windows_versions. DLL is the faulty plug-in that replaces opakzb.dll.
+# its exit code, its report and what it left behind to what that situation
+# must give:
+#   run_check.sh CASE WINE_RUN WINEPREFIX CMAKE ZIP PACKAGE_NAME WORK [PROGRAM_DIR]
+# PROGRAM_DIR holds a faulty plug-in as opakzb.dll and the check program
+# built to know it as its package's own; both replace the package's, with
+# their lines of SHA256SUMS made anew. The cases are listed at the end.
 #
 # The report is Windows-1250; the texts below are written in UTF-8 and
-# converted before they are sought, so they are compared as bytes.
+# converted before they are sought, so they are compared as bytes. The report
+# wraps its lines, so texts are sought with every run of spaces and line
+# ends taken as one space.
 set -euo pipefail
-case_name=$1 run=$2 prefix=$3 cmake=$4 zip=$5 package_name=$6 work=$7 faulty_dll=${8:-}
+case_name=$1 run=$2 prefix=$3 cmake=$4 zip=$5 package_name=$6 work=$7 program_dir=${8:-}
+
+# The exit codes of the check program, one per verdict.
+passed=0 misbehaves=1 package_wrong=2 not_possible_here=3 interrupted=4
+run_limit=20 # seconds before a printout counts as a hang
 
 failures=()
 fail() { failures+=("$*"); }
@@ -17,24 +25,33 @@ fail() { failures+=("$*"); }
 rm -rf "$work"
 mkdir -p "$work"
 (cd "$work" && "$cmake" -E tar xf "$zip")
-package=$work/$package_name
 temp_root=$(echo "$prefix"/drive_c/users/*/Temp)
 report_name=sprawdz-raport.txt
 
+# Where the package is unpacked: some cases move it into a folder whose
+# name the system's ANSI code page cannot spell, or a long one.
+place=$work
 case $case_name in
-damaged_dll)
-    # The last byte of the file, in no code: the runs still pass and only the
-    # checksum tells.
-    size=$(stat -c %s "$package/opakzb.dll")
-    printf '\x5a' | dd of="$package/opakzb.dll" bs=1 seek=$((size - 1)) conv=notrunc status=none ;;
-missing_dll)
-    rm "$package/opakzb.dll"
-    # A report of an earlier check stays as it is: the new one takes a new name.
-    printf 'earlier report\r\n' >"$package/sprawdz-raport.txt"
-    report_name=sprawdz-raport-2.txt ;;
-unlisted_dll) sed -i '/  opakzb\.dll\r$/d' "$package/SHA256SUMS" ;;
-not_a_plugin | faulty_cell | crash | hang) cp "$faulty_dll" "$package/opakzb.dll" ;;
+polish_folder) place="$work/Pobrane/Wtyczka ąęłśŻ" ;;
+cyrillic_folder) place="$work/Загрузки/Плагин" ;;
+long_folder) place="$work/$(printf 'd%.0s' {1..250})" ;;
 esac
+if [ "$place" != "$work" ]; then
+    mkdir -p "$place"
+    mv "$work/$package_name" "$place/"
+fi
+package=$place/$package_name
+
+replace_sums_line() { # name: its line of SHA256SUMS made anew for the file now there
+    local name=$1 sum
+    sum=$(cd "$package" && sha256sum "$name" | cut -d' ' -f1)
+    sed -i "s/^[0-9a-f]*  $(printf '%s' "$name" | sed 's/\./\\./g')\r\$/$sum  $name\r/" "$package/SHA256SUMS"
+}
+if [ -n "$program_dir" ]; then
+    cp "$program_dir/opakzb.dll" "$program_dir/sprawdz.exe" "$package/"
+    replace_sums_line opakzb.dll
+    replace_sums_line sprawdz.exe
+fi
 
 before=$(cd "$package" && ls)
 registry_export() { "$run" regedit /E "$1" </dev/null >/dev/null 2>&1; }
@@ -48,9 +65,13 @@ stray_veltra() {
 }
 
 report=$work/stdout.bin
-run_once() { # exit code in $status
+errors=$work/stderr.bin
+elapsed=0
+run_once() { # [command before the program...]: exit code in $status, seconds taken in $elapsed
     status=0
-    (cd "$work" && timeout 110 "$run" "$package/sprawdz.exe" /raport </dev/null >"$report" 2>"$work/stderr.txt") &
+    local start=$SECONDS
+    (cd "$work" && exec timeout 110 "$run" "$@" "$(winepath "$package/sprawdz.exe")" /raport \
+        </dev/null >"$report" 2>"$errors") &
     local check=$!
     while kill -0 $check 2>/dev/null; do
         found=$(stray_veltra)
@@ -58,45 +79,79 @@ run_once() { # exit code in $status
         sleep 0.2
     done
     wait $check || status=$?
+    elapsed=$((SECONDS - start))
+}
+winepath() { # a Unix path as the check sees it, on drive Z:
+    printf 'Z:%s' "${1//\//\\}"
 }
 
-in_1250() { printf '%s' "$1" | iconv -f UTF-8 -t CP1250; }
-has() { grep -qaF -- "$(in_1250 "$1")" "$report" || fail "the report lacks: $1"; }
-lacks() { ! grep -qaF -- "$(in_1250 "$1")" "$report" || fail "the report has: $1"; }
-verdict_good() {
-    [ "$status" -eq 0 ] || fail "exit code $status, not 0"
-    has "Wtyczka działa na tym komputerze: można ją zainstalować."
+# A letter that Windows-1250 lacks shows as '?' in the report.
+in_1250() { printf '%s' "$1" | iconv -f UTF-8 -t CP1250//TRANSLIT | tr -s ' '; }
+flat() { tr '\r\n' '  ' <"$1" | tr -s ' '; }
+has() { flat "$report" | grep -qaF -- "$(in_1250 "$1")" || fail "the report lacks: $1"; }
+# A path may be cut anywhere to fit the line: sought without any spaces.
+has_path() {
+    tr -d ' \r\n' <"$report" | grep -qaF -- "$(in_1250 "$1" | tr -d ' ')" || fail "the report lacks: $1"
 }
-verdict_bad() {
-    [ "$status" -ne 0 ] || fail "exit code 0 for a failed check"
-    has "Sprawdzenie nie powiodło się: nie instaluj wtyczki na tym komputerze."
+lacks() { ! flat "$report" | grep -qaF -- "$(in_1250 "$1")" || fail "the report has: $1"; }
+exit_code() { [ "$status" -eq "$1" ] || fail "exit code $status, not $1"; }
+verdict_good() {
+    exit_code $passed
+    has "Wtyczka działa na tym komputerze: można ją zainstalować."
+    has "po zainstalowaniu wtyczki wydrukuj w nim jedną fakturę próbną (zobacz CZYTAJ.txt)."
+}
+verdict_package() {
+    exit_code $package_wrong
+    has "Pakiet jest niekompletny albo zawiera pliki spoza tego pakietu."
+    has "Rozpakuj pakiet jeszcze raz z oryginalnego archiwum zip"
+    not_run
+}
+verdict_misbehaves() {
+    exit_code $misbehaves
+    has "Wtyczka nie działa na tym komputerze tak, jak powinna."
+    has "Wyślij plik raportu"
+    has "3. Wtyczka opakzb.dll uruchomiona na tym komputerze"
+}
+verdict_not_here() {
+    exit_code $not_possible_here
+    has "Sprawdzenia nie dało się przeprowadzić na tym komputerze: o wtyczce nic nie wiadomo."
+    lacks "Pakiet jest niekompletny"
+}
+not_run() {
+    has "3. Wtyczki opakzb.dll nie uruchomiono"
+    lacks "uruchomiona na tym komputerze"
 }
 
 # What every run leaves: its own temporary folder gone, the report the only
-# new file (the same bytes as stdout up to the line naming it), nothing of
-# it still running, no VELTRA.dll astray.
-after_the_run() {
+# new file, byte for byte what standard output showed, its path on standard
+# error, no line longer than Notepad shows, no VELTRA.dll astray.
+after_the_run() { # [folder of the saved report, "" for none [, that folder as the check names it]]
+    local saved_in=${1-$package} shown_in=${2:-}
     local temp_line unix_temp
-    temp_line=$(grep -a '^   Folder tymczasowy: ' "$report" | head -1 | tr -d '\r' | tr '\\' / || true)
+    temp_line=$(grep -a -A1 '^   Folder tymczasowy: ' "$report" | tr -d '\r\n' | sed 's/^ *Folder tymczasowy: //' |
+        tr '\\' / || true)
     if [ -n "$temp_line" ]; then
         unix_temp=$temp_root/$(basename "$temp_line")
         [ ! -e "$unix_temp" ] || fail "the temporary folder $unix_temp is still there"
-        if ps -eo args | grep -v grep | grep -qF "$(basename "$unix_temp")"; then
-            fail "a process of $(basename "$unix_temp") still runs"
-        fi
     fi
     local now new
     now=$(cd "$package" && ls)
     new=$(comm -13 <(echo "$before") <(echo "$now"))
-    [ "$new" = "$report_name" ] || fail "new files beside the program: '$new'"
-    if [ -f "$package/$report_name" ]; then
-        local length
-        length=$(stat -c %s "$package/$report_name")
-        cmp -s -n "$length" "$package/$report_name" "$report" ||
-            fail "the report file is not what stdout showed"
-        rm "$package/$report_name"
+    if [ "$saved_in" = "$package" ]; then
+        [ "$new" = "$report_name" ] || fail "new files beside the program: '$new'"
+    else
+        [ -z "$new" ] || fail "new files beside the program: '$new'"
     fi
-    has "Raport zapisano w pliku: Z:${package//\//\\}\\$report_name"
+    local long
+    long=$(LC_ALL=C awk '{ sub(/\r$/, "") } length($0) > 78 { print length($0) ": " $0 }' "$report")
+    [ -z "$long" ] || fail "lines longer than 78 characters:"$'\n'"$long"
+    if [ -n "$saved_in" ]; then
+        local saved=$saved_in/$report_name
+        cmp -s "$saved" "$report" || fail "the report file $saved is not what stdout showed"
+        local shown=${shown_in:-$(winepath "$saved_in")}\\$report_name
+        grep -qaF -- "$(in_1250 "$shown")" "$errors" || fail "standard error does not name $shown"
+        rm -f "$saved"
+    fi
     found=$(stray_veltra)
     [ -z "$found" ] || fail "after the run, a VELTRA.dll outside the temporary folder: $found"
 }
@@ -113,17 +168,92 @@ registry_lines() {
 }
 
 documents_and_modes() { # every line of cases.txt reported equal
-    local cases=$1
     local line document mode description
     while read -r document mode _ description; do
         case $document in '#'* | '') continue ;; esac
-        line="   $document ($description), tryb FPU $mode: "
-        if [ "$2" = equal ]; then
-            has "${line}wydruk zgodny"
-        else
-            has "$line"
-        fi
-    done < <(iconv -f CP1250 -t UTF-8 "$cases")
+        has "   $document ($description), tryb FPU $mode: wydruk zgodny"
+    done < <(iconv -f CP1250 -t UTF-8 "$CHECK_CASES")
+}
+
+passes() {
+    verdict_good
+    for name in opakzb.dll sprawdz.exe CZYTAJ.txt instrukcja.html; do
+        has "   poprawny    $name"
+    done
+    has "Pakiet zawiera wtyczkę w wersji"
+    has "$(cd "$package" && sha256sum opakzb.dll | cut -d' ' -f1)"
+    documents_and_modes
+    lacks "RÓŻNICA"
+}
+
+# Every report name beside the program, or in the temporary folder, taken.
+take_report_names() { # folder
+    local folder=$1 number
+    : >"$folder/sprawdz-raport.txt"
+    for number in $(seq 2 999); do : >"$folder/sprawdz-raport-$number.txt"; done
+}
+free_report_names() { # folder
+    rm -f "$1"/sprawdz-raport.txt "$1"/sprawdz-raport-{2..999}.txt
+}
+
+# The hosts that this run started: Wine starts them apart from the check's
+# own process, so they are known by a mark in the environment they inherit.
+hosts_of_run() {
+    local file pid
+    for file in $(grep -lzx "CHECK_RUN_MARK=$work" /proc/[0-9]*/environ 2>/dev/null); do
+        pid=${file#/proc/}
+        pid=${pid%/environ}
+        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q veltra_host && echo "$pid"
+    done
+    return 0
+}
+
+# Interrupts a run with Ctrl+C once wait_for holds, and holds the check to
+# leaving nothing: its host ended, its temporary folder gone.
+interrupt_run() { # what to wait for: runs (the first printout done) or host (a host running)
+    status=0
+    cd "$work"
+    CHECK_RUN_MARK=$work "$run" "$(winepath "$package/sprawdz.exe")" /raport </dev/null >"$report" 2>"$errors" &
+    local check=$! hosts="" waited=0
+    while [ $waited -lt 300 ] && kill -0 $check 2>/dev/null; do
+        hosts=$(hosts_of_run)
+        if [ "$1" = host ] && [ -n "$hosts" ]; then sleep 1; break; fi
+        if [ "$1" = runs ] && grep -qa 'wydruk zgodny' "$report"; then break; fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    [ -n "$hosts" ] || [ "$1" = runs ] || fail "no host ever ran"
+    local temp_line
+    temp_line=$(grep -a -A1 '^   Folder tymczasowy: ' "$report" | tr -d '\r\n' | sed 's/^ *Folder tymczasowy: //' |
+        tr '\\' / || true)
+    [ -n "$temp_line" ] || fail "the run made no temporary folder before it was interrupted"
+    hosts="$hosts $(hosts_of_run)"
+    kill -INT $check || fail "the check had ended before Ctrl+C"
+    local ended=0
+    for _ in $(seq 1 150); do
+        kill -0 $check 2>/dev/null || { ended=1; break; }
+        sleep 0.1
+    done
+    if [ $ended = 0 ]; then
+        fail "the check did not end within 15 s of Ctrl+C"
+        kill -KILL $check 2>/dev/null || true
+    fi
+    wait $check || status=$?
+    exit_code $interrupted
+    sleep 1
+    # An ended process that nothing has reaped yet counts as ended.
+    for host in $(echo "$hosts" | tr ' ' '\n' | sort -u); do
+        state=$(ps -o stat= -p "$host" 2>/dev/null || true)
+        [ -z "$state" ] || [ "${state:0:1}" = Z ] || { fail "the host $host still runs"; kill -KILL "$host" || true; }
+    done
+    if [ -n "$temp_line" ]; then
+        local unix_temp=$temp_root/$(basename "$temp_line")
+        [ ! -e "$unix_temp" ] || fail "the temporary folder $unix_temp is still there: $(ls "$unix_temp")"
+    fi
+    local now
+    now=$(cd "$package" && ls)
+    [ "$now" = "$before" ] || fail "files left beside the program: $(comm -13 <(echo "$before") <(echo "$now"))"
+    grep -qaF -- "$(in_1250 "Sprawdzenie przerwano")" "$errors" || fail "standard error does not say it was interrupted"
 }
 
 case $case_name in
@@ -132,69 +262,245 @@ passes)
     run_once
     registry_export "$work/registry_after.reg"
     [ "$(registry_lines "$work/registry_before.reg" | wc -l)" -gt 1000 ] || fail "the registry did not export"
-    verdict_good
-    for name in opakzb.dll sprawdz.exe CZYTAJ.txt instrukcja.html; do
-        has "   poprawny    $name"
-    done
-    documents_and_modes "$CHECK_CASES" equal
-    lacks "RÓŻNICA"
+    passes
+    # The version resource, as its UTF-16 strings.
+    python3 - "$package/sprawdz.exe" "${package_name#opakzb-}" <<'PYTHON' || fail "sprawdz.exe lacks its version resource"
+import sys
+data = open(sys.argv[1], "rb").read()
+for text in ("VS_VERSION_INFO", "041504B0", "OriginalFilename", "sprawdz.exe", sys.argv[2]):
+    if text.encode("utf-16-le") not in data:
+        sys.exit("missing: " + text)
+PYTHON
     written=$(comm -13 <(registry_lines "$work/registry_before.reg") <(registry_lines "$work/registry_after.reg"))
     [ -z "$written" ] || fail "registry values written during the run:"$'\n'"$written"
     after_the_run ;;
-damaged_dll)
+as_windows_98)
+    # The 9x family's ANSI functions, end to end.
+    key='HKCU\Software\Wine\AppDefaults\sprawdz.exe'
+    trap '"$run" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true' EXIT
+    "$run" reg add "$key" /v Version /d win98 /f </dev/null >/dev/null 2>&1
     run_once
-    verdict_bad
+    has "rodzina 9x (Windows 98)"
+    passes
+    after_the_run ;;
+polish_folder | cyrillic_folder | long_folder)
+    # Code page 1252, which spells neither Polish nor Cyrillic letters.
+    LANG=C.UTF-8 run_once
+    passes
+    case $case_name in
+    polish_folder | cyrillic_folder) has_path "Program sprawdzający: $(winepath "$package/sprawdz.exe")" ;;
+    esac
+    LANG=C.UTF-8 after_the_run ;;
+damaged_dll)
+    # The last byte of the file, in no code: only the checksum tells.
+    size=$(stat -c %s "$package/opakzb.dll")
+    printf '\x5a' | dd of="$package/opakzb.dll" bs=1 seek=$((size - 1)) conv=notrunc status=none
+    run_once
+    verdict_package
     has "   USZKODZONY  opakzb.dll"
     has "   poprawny    sprawdz.exe"
-    has "Pliki pakietu są uszkodzone albo ich brakuje."
     after_the_run ;;
-unlisted_dll)
+last_digits_changed)
+    # Only the last two digits of a checksum: every digit is compared.
+    sum=$(cd "$package" && sha256sum CZYTAJ.txt | cut -c1-62)
+    last=$(cd "$package" && sha256sum CZYTAJ.txt | cut -c63-64)
+    other=$(printf '%02x' $(((16#$last + 1) % 256)))
+    sed -i "s/^${sum}${last}  CZYTAJ/${sum}${other}  CZYTAJ/" "$package/SHA256SUMS"
+    grep -qa "^${sum}${other}  CZYTAJ" "$package/SHA256SUMS" || fail "the checksum line was not changed"
     run_once
-    verdict_bad
-    lacks "   poprawny    opakzb.dll"
-    has "   Plik SHA256SUMS nie wymienia pliku opakzb.dll: to nie jest lista tego pakietu."
+    verdict_package
+    has "   USZKODZONY  CZYTAJ.txt"
+    has "   poprawny    opakzb.dll"
+    after_the_run ;;
+unlisted_files)
+    for name in opakzb.dll sprawdz.exe instrukcja.html; do
+        cp "$package/SHA256SUMS" "$work/SHA256SUMS.original"
+        sed -i "/  ${name//./\\.}\r\$/d" "$package/SHA256SUMS"
+        run_once
+        verdict_package
+        lacks "   poprawny    $name"
+        has "   Plik SHA256SUMS nie wymienia pliku $name: to nie jest lista tego pakietu."
+        after_the_run
+        cp "$work/SHA256SUMS.original" "$package/SHA256SUMS"
+    done ;;
+foreign_file_listed)
+    printf 'inny plik\r\n' >"$package/inny.txt"
+    before=$(cd "$package" && ls)
+    printf '%s  inny.txt\r\n' "$(sha256sum "$package/inny.txt" | cut -d' ' -f1)" >>"$package/SHA256SUMS"
+    run_once
+    verdict_package
+    has "   Plik SHA256SUMS wymienia plik inny.txt, którego w tym pakiecie nie ma"
+    after_the_run ;;
+swapped_dll)
+    # Another plug-in, with its checksum in SHA256SUMS made anew: the check
+    # knows its own.
+    cp "$FAULTY_CELL_DLL" "$package/opakzb.dll"
+    replace_sums_line opakzb.dll
+    run_once
+    verdict_package
+    has "   poprawny    opakzb.dll"
+    has "   Plik opakzb.dll nie jest wtyczką tego pakietu"
+    has "$(sha256sum "$FAULTY_CELL_DLL" | cut -d' ' -f1)"
+    has "pakiet oczekuje wersji"
     after_the_run ;;
 missing_dll)
+    rm "$package/opakzb.dll"
+    # A report of an earlier check stays as it is: the new one takes a new name.
+    printf 'earlier report\r\n' >"$package/sprawdz-raport.txt"
+    before=$(cd "$package" && ls)
+    report_name=sprawdz-raport-2.txt
     run_once
-    verdict_bad
+    verdict_package
     has "   BRAK        opakzb.dll"
-    has "   Brak pliku opakzb.dll obok programu: wtyczki nie uruchomiono."
     lacks "Folder tymczasowy"
     after_the_run
     [ "$(cat "$package/sprawdz-raport.txt")" = $'earlier report\r' ] || fail "the earlier report was overwritten" ;;
+alone)
+    # Double-clicked inside the zip: the program in a folder of its own.
+    mkdir "$work/alone"
+    mv "$package/sprawdz.exe" "$work/alone/"
+    package=$work/alone
+    before=$(cd "$package" && ls)
+    run_once
+    verdict_package
+    has "   Brak pliku SHA256SUMS obok programu"
+    after_the_run ;;
 not_a_plugin)
     run_once
-    verdict_bad
+    verdict_misbehaves
     has "   Plik opakzb.dll nie jest tą wtyczką: nie udostępnia funkcji PluginEntry (numer 30001)."
     has "   Pozostałe uruchomienia pominięto."
     after_the_run ;;
+not_a_library)
+    run_once
+    verdict_misbehaves
+    has "   Windows nie może załadować pliku opakzb.dll: to nie jest 32-bitowa biblioteka Windows (błąd systemu 193)."
+    after_the_run ;;
+missing_library)
+    run_once
+    verdict_misbehaves
+    has "   Windows nie może załadować pliku opakzb.dll: brakuje biblioteki, której ta wtyczka potrzebuje (błąd systemu 126)."
+    after_the_run ;;
 faulty_cell)
     run_once
-    verdict_bad
+    verdict_misbehaves
     # The README's sample printout, line 3: the fifteenth line of the host's
     # output, after the notice and the heading.
     for mode in 0x027F 0x037F 0x1372 0x007F; do
         has "   faktura.txt (przykładowa faktura), tryb FPU $mode: RÓŻNICA w wierszu 15 wydruku"
     done
     has '      oczekiwano: "  3 Mleko UHT 3,2% 1 l                            48,000/4,00"'
-    has '      otrzymano:  "  3 Mleko UHT 3,2% 1 l                            48,000/4,01"'
-    has "Wtyczka nie drukuje na tym komputerze tak, jak powinna."
+    has '      otrzymano: "  3 Mleko UHT 3,2% 1 l                            48,000/4,01"'
+    after_the_run ;;
+truncated)
+    # The host ends, as if all were well, before the printout's first cell.
+    run_once
+    verdict_misbehaves
+    # The ninth line of the host's output is the printout's first.
+    for mode in 0x027F 0x037F 0x1372 0x007F; do
+        has "   faktura.txt (przykładowa faktura), tryb FPU $mode: RÓŻNICA w wierszu 9 wydruku"
+    done
+    has '      oczekiwano: "Faktura VAT nr FV/2024/03/0117" otrzymano: (brak wiersza)'
     after_the_run ;;
 crash)
     run_once
-    verdict_bad
+    verdict_misbehaves
     has "tryb FPU 0x027F: wyjątek 0xC0000005 pod adresem 0x"
+    flat "$report" | grep -qa 'pod adresem 0x[0-9A-F]\{8\} w opakzb\.dll+0x[0-9A-F]\{8\}' ||
+        fail "the crash is not named by module and offset"
     after_the_run ;;
 hang)
     run_once
-    verdict_bad
-    has "tryb FPU 0x027F: brak odpowiedzi w 20 s, przerwano"
+    verdict_misbehaves
+    has "tryb FPU 0x027F: brak odpowiedzi w $run_limit s, przerwano"
     has "   Pozostałe uruchomienia pominięto."
+    [ "$elapsed" -ge $run_limit ] || fail "a hang was given up after $elapsed s, before the limit of $run_limit s"
+    after_the_run ;;
+no_temp_folder)
+    run_once cmd /c "set TEMP=C:\\missing&& set TMP=C:\\missing&&"
+    verdict_not_here
+    has "   Nie można utworzyć folderu tymczasowego w C:\\missing\\"
+    has "3. Wtyczki opakzb.dll nie uruchomiono"
+    has "Ustaw zmienne TEMP i TMP"
+    after_the_run ;;
+report_in_temp)
+    take_report_names "$package"
+    trap 'free_report_names "$package"' EXIT
+    before=$(cd "$package" && ls)
+    run_once
+    passes
+    has "Raport zapisano w folderze tymczasowym, bo w folderze programu nie można utworzyć pliku raportu (wszystkie nazwy sprawdz-raport*.txt są zajęte)."
+    saved=$(grep -a 'sprawdz-raport' "$errors" | tr -d '\r' | sed 's/.*\\//')
+    report_name=$saved
+    after_the_run "$temp_root" "C:\\users\\$(basename "$(dirname "$temp_root")")\\Temp" ;;
+report_nowhere)
+    take_report_names "$package"
+    # Names already in the temporary folder stay; only the ones made here go.
+    made=$(cd "$temp_root" && for n in sprawdz-raport.txt sprawdz-raport-{2..999}.txt; do [ -e "$n" ] || echo "$n"; done)
+    trap 'free_report_names "$package"; (cd "$temp_root" && echo "$made" | xargs rm -f)' EXIT
+    (cd "$temp_root" && echo "$made" | xargs touch)
+    before=$(cd "$package" && ls)
+    run_once
+    verdict_not_here
+    has "Nie udało się zapisać pliku raportu ani obok programu, ani w folderze tymczasowym."
+    has "Skopiuj folder pakietu na dysk, na którym wolno zapisywać"
+    documents_and_modes
+    after_the_run "" ;;
+leftovers)
+    # An interrupted check's folder, and one that only looks like it.
+    marker_text=$(grep -ao 'Folder tymczasowy programu sprawdz.exe: usuwa go ten program.' "$package/sprawdz.exe" | head -1)
+    [ -n "$marker_text" ] || fail "the marker's text is not in the program"
+    mine=$temp_root/sprawdz-0000LEFT not_mine=$temp_root/sprawdz-0000KEEP
+    mkdir -p "$mine" "$not_mine"
+    trap 'rm -rf "$mine" "$not_mine"' EXIT
+    printf '%s\r\n' "$marker_text" >"$mine/sprawdz.znacznik"
+    printf '%s\r\n' "a look-alike" >"$not_mine/sprawdz.znacznik"
+    touch "$mine/VELTRA.dll" "$mine/veltra_host.exe" "$not_mine/VELTRA.dll"
+    rm "$package/opakzb.dll" # no runs needed
+    before=$(cd "$package" && ls)
+    run_once
+    [ ! -e "$mine" ] || fail "the leftover folder $mine is still there"
+    [ -e "$not_mine/VELTRA.dll" ] || fail "a folder without the marker was removed"
+    after_the_run ;;
+interrupt_runs)
+    interrupt_run runs ;;
+interrupt_hang)
+    interrupt_run host ;;
+killed_hang)
+    # Killed outright, the check runs no handler: the job ends its host, and
+    # the next check removes the folder it left.
+    cd "$work"
+    CHECK_RUN_MARK=$work "$run" "$(winepath "$package/sprawdz.exe")" /raport </dev/null >"$report" 2>"$errors" &
+    check=$! hosts=""
+    for _ in $(seq 1 300); do
+        hosts=$(hosts_of_run)
+        [ -z "$hosts" ] || break
+        sleep 0.1
+    done
+    [ -n "$hosts" ] || fail "no host ever ran"
+    temp_line=$(grep -a -A1 '^   Folder tymczasowy: ' "$report" | tr -d '\r\n' | sed 's/^ *Folder tymczasowy: //' | tr '\\' /)
+    left=$temp_root/$(basename "$temp_line")
+    kill -KILL $check
+    wait $check || true
+    sleep 3
+    for host in $hosts; do
+        state=$(ps -o stat= -p "$host" 2>/dev/null || true)
+        [ -z "$state" ] || [ "${state:0:1}" = Z ] || { fail "the host $host outlived the check"; kill -KILL "$host" || true; }
+    done
+    # Unless a check of another test has removed it already, as it may.
+    [ ! -e "$left" ] || [ -e "$left/sprawdz.znacznik" ] || fail "the killed check's folder $left lacks its marker"
+    [ "$(cd "$package" && ls)" = "$before" ] || fail "the killed check left files beside the program"
+    rm "$package/opakzb.dll" # no runs needed for the next check
+    before=$(cd "$package" && ls)
+    run_once
+    [ ! -e "$left" ] || fail "the next check left the killed one's folder $left"
     after_the_run ;;
 windows_versions)
     key='HKCU\Software\Wine\AppDefaults\sprawdz.exe'
     trap '"$run" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true' EXIT
     rm "$package/opakzb.dll" # the facts alone: no runs needed
+    before=$(cd "$package" && ls)
+    # Every Windows that the report names, each as Wine presents it.
     while read -r version seen; do
         "$run" reg add "$key" /v Version /d "$version" /f </dev/null >/dev/null 2>&1
         run_once
@@ -203,8 +509,15 @@ windows_versions)
     done <<'EOF'
 win95 wersja 4.0, rodzina 9x (Windows 95); GetVersion 0xC0000004
 win98 wersja 4.10, rodzina 9x (Windows 98); GetVersion 0xC0000A04
+winme wersja 4.90, rodzina 9x (Windows Me)
 nt40 wersja 4.0, kompilacja 1381, rodzina NT (Windows NT 4.0); GetVersion 0x05650004
+win2k wersja 5.0, kompilacja 2195, rodzina NT (Windows 2000)
 winxp wersja 5.1, kompilacja 2600, rodzina NT (Windows XP); GetVersion 0x0A280105
+win2003 wersja 5.2, kompilacja 3790, rodzina NT (Windows XP x64 albo Server 2003)
+vista wersja 6.0, kompilacja 6002, rodzina NT (Windows Vista)
+win7 wersja 6.1, kompilacja 7601, rodzina NT (Windows 7)
+win8 wersja 6.2, kompilacja 9200, rodzina NT (Windows 8)
+win81 wersja 6.3, kompilacja 9600, rodzina NT (Windows 8.1)
 win10 wersja 10.0, kompilacja 18362, rodzina NT (Windows 10 albo 11); GetVersion 0x47BA000A
 EOF
     ;;
@@ -213,7 +526,9 @@ esac
 
 if [ ${#failures[@]} -gt 0 ]; then
     printf '%s\n' "${failures[@]}" >&2
-    echo "--- the report (as UTF-8) ---" >&2
+    echo "--- exit code $status; the report (as UTF-8) ---" >&2
     iconv -f CP1250 -t UTF-8 "$report" >&2 || true
+    echo "--- standard error ---" >&2
+    iconv -f CP1250 -t UTF-8 "$errors" >&2 || true
     exit 1
 fi

@@ -6,14 +6,14 @@
 #         -DWORK=<scratch folder> -P this file
 cmake_minimum_required(VERSION 3.25)
 
-# <case>|<plug-in>|<--fpu-mode>|<exit code, or "hangs">
+# <case>|<plug-in>|<--fpu-mode>|<exit code, or "hangs">[|<LoadLibrary's error>]
 set(cases
     "one cell off|${FAULTY}/faulty_cell/opakzb.dll|0x1372|0"
     "access violation in a cell|${FAULTY}/faulty_crash/opakzb.dll|0x027F|6"
     "cell that never comes|${FAULTY}/faulty_hang/opakzb.dll|0x027F|hangs"
     "library without PluginEntry|${FAULTY}/not_a_plugin/opakzb.dll|0x027F|5"
-    "no file|${WORK}/missing/opakzb.dll|0x027F|4"
-    "a file that is no library|${SAMPLE}|0x027F|4"
+    "no file|${WORK}/missing/opakzb.dll|0x027F|4|126"
+    "a file that is no library|${SAMPLE}|0x027F|4|193"
     "control word beyond 16 bits|${FAULTY}/faulty_cell/opakzb.dll|0x10000|1"
     "control word that is no number|${FAULTY}/faulty_cell/opakzb.dll|027Fh|1")
 
@@ -32,14 +32,18 @@ foreach(row IN LISTS cases)
     list(GET fields 1 plugin)
     list(GET fields 2 mode)
     list(GET fields 3 wanted)
+    set(load_error "")
+    list(LENGTH fields field_count)
+    if(field_count GREATER 4)
+        list(GET fields 4 load_error)
+    endif()
     set(timeout 60)
     if(wanted STREQUAL "hangs")
         set(timeout 5)
     endif()
     # One file for both streams, as the check program reads them.
     execute_process(
-        COMMAND ${WINE_RUN} ${HOST} --plugin ${plugin} --settings veltra.ini --reset-settings --info-flag 0
-                --fpu-mode ${mode} ${SAMPLE}
+        COMMAND ${WINE_RUN} ${HOST} --plugin ${plugin} --fpu-mode ${mode} ${SAMPLE}
         WORKING_DIRECTORY ${WORK}
         INPUT_FILE /dev/null
         OUTPUT_FILE ${WORK}/output.txt
@@ -67,10 +71,12 @@ foreach(row IN LISTS cases)
     elseif(wanted EQUAL 0 AND NOT output STREQUAL one_off)
         set(fault "printed other than the sample with line 3 one digit off")
     elseif(wanted EQUAL 6 AND NOT (head STREQUAL before_printout AND tail MATCHES
-           "^host: exception 0xC0000005 at 0x[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]\n$"))
+           "^host: exception 0xC0000005 at 0x[0-9A-F]+ in opakzb.dll\\+0x[0-9A-F]+\n$"))
         set(fault "did not end with the one line that names the exception and its address")
     elseif(wanted GREATER 0 AND wanted LESS 6 AND NOT output MATCHES "^veltra_host: ")
         set(fault "did not say what is wrong")
+    elseif(load_error AND NOT output MATCHES "\nhost: load error ${load_error}\n$")
+        set(fault "did not end with the line that names LoadLibrary's error ${load_error}")
     endif()
     if(fault)
         list(APPEND problems "${case}: the host ${fault}; its output:\n${output}")

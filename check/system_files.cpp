@@ -1,0 +1,284 @@
+#include "check/system_files.h"
+
+namespace {
+
+bool nine_x;
+
+// The wide functions of the NT family's KERNEL32.
+struct WideFunctions {
+    DWORD(WINAPI *GetModuleFileName)(HMODULE, WCHAR *, DWORD);
+    DWORD(WINAPI *GetTempPath)(DWORD, WCHAR *);
+    HANDLE(WINAPI *CreateFile)(const WCHAR *, DWORD, DWORD, SECURITY_ATTRIBUTES *, DWORD, DWORD, HANDLE);
+    BOOL(WINAPI *CreateDirectory)(const WCHAR *, SECURITY_ATTRIBUTES *);
+    BOOL(WINAPI *DeleteFile)(const WCHAR *);
+    BOOL(WINAPI *RemoveDirectory)(const WCHAR *);
+    BOOL(WINAPI *SetFileAttributes)(const WCHAR *, DWORD);
+    DWORD(WINAPI *GetFileAttributes)(const WCHAR *);
+    HANDLE(WINAPI *FindFirstFile)(const WCHAR *, WIN32_FIND_DATAW *);
+    BOOL(WINAPI *FindNextFile)(HANDLE, WIN32_FIND_DATAW *);
+    BOOL(WINAPI *CreateProcess)(const WCHAR *, WCHAR *, SECURITY_ATTRIBUTES *, SECURITY_ATTRIBUTES *, BOOL, DWORD,
+                                void *, const WCHAR *, STARTUPINFOW *, PROCESS_INFORMATION *);
+} wide;
+
+template <typename Function>
+void Find(Function *&function, const char *name) {
+    function = reinterpret_cast<Function *>(
+        reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleA("KERNEL32"), name)));
+}
+
+// A path for the family's functions: on NT the \\?\ form once it nears
+// MAX_PATH, on 9x the ANSI bytes. Two at once at most (a search and its
+// results are one).
+WCHAR long_form[2][LongestPath + 8];
+char ansi_form[2][MAX_PATH * 2];
+unsigned turn;
+
+const WCHAR *ForNt(const WCHAR *path) {
+    const unsigned length = WideLength(path);
+    if (length < MAX_PATH - 12)
+        return path;
+    WCHAR *out = long_form[turn++ % 2];
+    const bool unc = path[0] == '\\' && path[1] == '\\';
+    AsciiToWide(unc ? "\\\\?\\UNC" : "\\\\?\\", out, 16);
+    WideCopy(out + WideLength(out), unc ? path + 1 : path);
+    return out;
+}
+
+const char *For9x(const WCHAR *path) {
+    char *out = ansi_form[turn++ % 2];
+    const int count = WideCharToMultiByte(CP_ACP, 0, path, -1, out, sizeof ansi_form[0], nullptr, nullptr);
+    if (count <= 0)
+        out[0] = '\0';
+    return out;
+}
+
+unsigned FromAnsi(const char *ansi, WCHAR *path, unsigned room) {
+    const int count = MultiByteToWideChar(CP_ACP, 0, ansi, -1, path, static_cast<int>(room));
+    if (count <= 0) {
+        path[0] = 0;
+        return 0;
+    }
+    return static_cast<unsigned>(count - 1);
+}
+
+} // namespace
+
+void ChooseFileFunctions() {
+    nine_x = (GetVersion() & 0x80000000u) != 0;
+    if (nine_x)
+        return;
+    Find(wide.GetModuleFileName, "GetModuleFileNameW");
+    Find(wide.GetTempPath, "GetTempPathW");
+    Find(wide.CreateFile, "CreateFileW");
+    Find(wide.CreateDirectory, "CreateDirectoryW");
+    Find(wide.DeleteFile, "DeleteFileW");
+    Find(wide.RemoveDirectory, "RemoveDirectoryW");
+    Find(wide.SetFileAttributes, "SetFileAttributesW");
+    Find(wide.GetFileAttributes, "GetFileAttributesW");
+    Find(wide.FindFirstFile, "FindFirstFileW");
+    Find(wide.FindNextFile, "FindNextFileW");
+    Find(wide.CreateProcess, "CreateProcessW");
+    // Every NT has them all; should one lack any, the ANSI ones serve.
+    const void *const all[] = {reinterpret_cast<void *>(wide.GetModuleFileName), reinterpret_cast<void *>(wide.GetTempPath),
+        reinterpret_cast<void *>(wide.CreateFile), reinterpret_cast<void *>(wide.CreateDirectory),
+        reinterpret_cast<void *>(wide.DeleteFile), reinterpret_cast<void *>(wide.RemoveDirectory),
+        reinterpret_cast<void *>(wide.SetFileAttributes), reinterpret_cast<void *>(wide.GetFileAttributes),
+        reinterpret_cast<void *>(wide.FindFirstFile), reinterpret_cast<void *>(wide.FindNextFile),
+        reinterpret_cast<void *>(wide.CreateProcess)};
+    for (const void *function : all)
+        if (!function)
+            nine_x = true;
+}
+
+bool IsNineX() { return nine_x; }
+unsigned PathLimit() { return nine_x ? MAX_PATH - 1 : LongestPath; }
+
+unsigned WideLength(const WCHAR *text) {
+    unsigned length = 0;
+    while (text[length])
+        ++length;
+    return length;
+}
+
+void WideCopy(WCHAR *to, const WCHAR *from) {
+    while ((*to++ = *from++) != 0) {
+    }
+}
+
+bool JoinPath(WCHAR *path, const WCHAR *folder, const WCHAR *name) {
+    const unsigned folder_length = WideLength(folder), name_length = WideLength(name);
+    if (folder_length + name_length > PathLimit())
+        return false;
+    WideCopy(path, folder);
+    WideCopy(path + folder_length, name);
+    return true;
+}
+
+void AsciiToWide(const char *ascii, WCHAR *wide_text, unsigned room) {
+    unsigned i = 0;
+    for (; ascii[i] && i + 1 < room; ++i)
+        wide_text[i] = static_cast<unsigned char>(ascii[i]);
+    wide_text[i] = 0;
+}
+
+unsigned ProgramPath(WCHAR *path) {
+    if (nine_x) {
+        char ansi[MAX_PATH];
+        const DWORD length = GetModuleFileNameA(nullptr, ansi, sizeof ansi);
+        return length > 0 && length < sizeof ansi ? FromAnsi(ansi, path, LongestPath + 1) : 0;
+    }
+    const DWORD length = wide.GetModuleFileName(nullptr, path, LongestPath + 1);
+    if (length == 0 || length > LongestPath)
+        return 0;
+    path[length] = 0;
+    return length;
+}
+
+unsigned TempFolder(WCHAR *path) {
+    if (nine_x) {
+        char ansi[MAX_PATH];
+        const DWORD length = GetTempPathA(sizeof ansi, ansi);
+        return length > 0 && length < sizeof ansi ? FromAnsi(ansi, path, LongestPath + 1) : 0;
+    }
+    const DWORD length = wide.GetTempPath(LongestPath + 1, path);
+    return length > 0 && length <= LongestPath ? length : 0;
+}
+
+HANDLE CreateAnyFile(const WCHAR *path, bool inheritable) {
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    SECURITY_ATTRIBUTES *security = inheritable ? &inherited : nullptr;
+    return nine_x ? CreateFileA(For9x(path), GENERIC_WRITE, FILE_SHARE_READ, security, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)
+                  : wide.CreateFile(ForNt(path), GENERIC_WRITE, FILE_SHARE_READ, security, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+HANDLE OpenToRead(const WCHAR *path) {
+    return nine_x ? CreateFileA(For9x(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr)
+                  : wide.CreateFile(ForNt(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+}
+
+HANDLE OpenToReadUnshared(const WCHAR *path) {
+    return nine_x ? CreateFileA(For9x(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)
+                  : wide.CreateFile(ForNt(path), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+HANDLE CreateNewFile(const WCHAR *path, bool inheritable) {
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+    SECURITY_ATTRIBUTES *security = inheritable ? &inherited : nullptr;
+    return nine_x ? CreateFileA(For9x(path), GENERIC_WRITE, 0, security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)
+                  : wide.CreateFile(ForNt(path), GENERIC_WRITE, 0, security, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                    nullptr);
+}
+
+bool MakeFolder(const WCHAR *path) {
+    return nine_x ? CreateDirectoryA(For9x(path), nullptr) : wide.CreateDirectory(ForNt(path), nullptr);
+}
+
+bool RemoveFile(const WCHAR *path) {
+    if (nine_x) {
+        const char *ansi = For9x(path);
+        SetFileAttributesA(ansi, FILE_ATTRIBUTE_NORMAL);
+        return DeleteFileA(ansi);
+    }
+    const WCHAR *form = ForNt(path);
+    wide.SetFileAttributes(form, FILE_ATTRIBUTE_NORMAL);
+    return wide.DeleteFile(form);
+}
+
+bool RemoveFolder(const WCHAR *path) {
+    return nine_x ? RemoveDirectoryA(For9x(path)) : wide.RemoveDirectory(ForNt(path));
+}
+
+bool FileExists(const WCHAR *path) {
+    return (nine_x ? GetFileAttributesA(For9x(path)) : wide.GetFileAttributes(ForNt(path))) !=
+           INVALID_FILE_ATTRIBUTES;
+}
+
+void ForEachName(const WCHAR *folder, const char *pattern, bool (*each)(const FoundName &, void *), void *context) {
+    static WCHAR search[LongestPath + 1];
+    WCHAR wide_pattern[32];
+    AsciiToWide(pattern, wide_pattern, 32);
+    if (!JoinPath(search, folder, wide_pattern))
+        return;
+    FoundName found;
+    if (nine_x) {
+        WIN32_FIND_DATAA data;
+        HANDLE handle = FindFirstFileA(For9x(search), &data);
+        if (handle == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            FromAnsi(data.cFileName, found.name, MAX_PATH);
+            found.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        } while (each(found, context) && FindNextFileA(handle, &data));
+        FindClose(handle);
+        return;
+    }
+    WIN32_FIND_DATAW data;
+    HANDLE handle = wide.FindFirstFile(ForNt(search), &data);
+    if (handle == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        WideCopy(found.name, data.cFileName);
+        found.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    } while (each(found, context) && wide.FindNextFile(handle, &data));
+    FindClose(handle);
+}
+
+bool StartProcess(const WCHAR *program, const char *command_line, const WCHAR *current_folder,
+                  STARTUPINFOA *start, PROCESS_INFORMATION *process) {
+    // Detached: the host needs no console, and none opens for it when the
+    // check runs from a window.
+    constexpr DWORD flags = DETACHED_PROCESS | CREATE_SUSPENDED;
+    if (nine_x) {
+        static char line[1024];
+        lstrcpynA(line, command_line, sizeof line);
+        static char ansi_program[MAX_PATH * 2];
+        lstrcpyA(ansi_program, For9x(program));
+        return CreateProcessA(ansi_program, line, nullptr, nullptr, TRUE, flags, nullptr, For9x(current_folder),
+                              start, process);
+    }
+    static WCHAR line[1024];
+    AsciiToWide(command_line, line, 1024);
+    STARTUPINFOW wide_start;
+    const unsigned char *from = reinterpret_cast<const unsigned char *>(start);
+    unsigned char *to = reinterpret_cast<unsigned char *>(&wide_start);
+    for (unsigned i = 0; i < sizeof wide_start; ++i)
+        to[i] = from[i];
+    wide_start.cb = sizeof wide_start;
+    return wide.CreateProcess(program, line, nullptr, nullptr, TRUE, flags, nullptr, current_folder, &wide_start,
+                              process);
+}
+
+char *ReadWholeFile(const WCHAR *path, unsigned *size, DWORD *error) {
+    constexpr DWORD MostBytes = 16 << 20;
+    *size = 0;
+    HANDLE file = OpenToRead(path);
+    if (file == INVALID_HANDLE_VALUE) {
+        *error = GetLastError();
+        return nullptr;
+    }
+    DWORD length = GetFileSize(file, nullptr);
+    if (length == INVALID_FILE_SIZE || length > MostBytes)
+        length = MostBytes;
+    char *bytes = static_cast<char *>(HeapAlloc(GetProcessHeap(), 0, length + 1));
+    DWORD got = 0;
+    bool ok = bytes && ReadFile(file, bytes, length, &got, nullptr);
+    *error = ok ? 0 : GetLastError();
+    CloseHandle(file);
+    if (!ok) {
+        if (bytes)
+            HeapFree(GetProcessHeap(), 0, bytes);
+        return nullptr;
+    }
+    bytes[got] = '\0';
+    *size = got;
+    return bytes;
+}
+
+void FreeFileBytes(char *bytes) {
+    if (bytes)
+        HeapFree(GetProcessHeap(), 0, bytes);
+}
