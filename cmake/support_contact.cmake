@@ -77,7 +77,8 @@ endfunction()
 
 # The contact goes into Notepad's Windows-1250 and the check program's texts:
 # one line of ASCII and Polish letters, nothing that a window or a text file
-# would show otherwise. windows_1250() stops the build on any other letter.
+# would show otherwise. windows_1250() stops the build on a character that
+# Windows-1250 lacks.
 string(HEX "${SUPPORT_CONTACT}" contact_hex)
 string(STRIP "${SUPPORT_CONTACT}" contact_stripped)
 if(contact_hex MATCHES "^(..)*(0.|1.|7f)" OR NOT contact_stripped STREQUAL "${SUPPORT_CONTACT}")

@@ -4,6 +4,8 @@
     check_docs.py paths <source tree> <build tree> [--coming <path>]... <markdown file>...
     check_docs.py entries <source tree>
     check_docs.py options <source tree>
+    check_docs.py checks <source tree>
+    check_docs.py package <source tree>
 
 paths: every path a file names exists: each relative link, and each
 `quoted` name with a folder in it, in the source tree (or, under build/, in
@@ -15,6 +17,11 @@ entries: the table of the host's entry points in docs/host_contract.md is
 the list of frame/host_entries.txt, ordinal for ordinal.
 options: docs/standin_host.md names each option that the stand-in's host
 program takes, and none that it does not.
+checks: the table of the plug-in's checks of the host in
+docs/host_contract.md quotes the texts, date, table and version that the
+frame's sources hold.
+package: the table of the release package's files in docs/release.md names
+the files that generators/release_package.py puts in it, in its order.
 """
 
 import os
@@ -107,6 +114,46 @@ def check_options(source):
     return problems
 
 
+def read(source, path):
+    with open(os.path.join(source, path), encoding="utf-8") as file:
+        return file.read()
+
+
+def check_host_checks(source):
+    text = read(source, "docs/host_contract.md")
+    table = text[text.index("| Check |"):]
+    table = table[:table.index("\n\n")]
+    texts = read(source, "frame/frame_texts.h.in")
+    problems = [f"docs/host_contract.md quotes \"{quoted}\", which frame/frame_texts.h.in does not hold"
+                for quoted in re.findall(r'"([^"]+)"', table) if f'"{quoted}"' not in texts]
+    facts = [
+        (r'DateCode\("([^"]+)"\)', r'EarliestHostBuildDate\[\] = "([^"]+)"', "frame/frame_texts.h.in"),
+        (r"table (\d+) opens", r"SalesDocumentTable = (\d+)", "frame/host_api.h"),
+        (r"structure version (\d+)", r"SalesTableStructureVersion = (\d+)", "frame/frame.h"),
+        (r"table `(\w+)`", r'SalesTableDisplayName\[\] = "(\w+)"', "frame/frame_texts.h.in"),
+    ]
+    for in_table, in_source, path in facts:
+        shown = re.search(in_table, table)
+        held = re.search(in_source, read(source, path))
+        if not shown or not held or shown.group(1) != held.group(1):
+            problems.append(f"docs/host_contract.md shows {shown and shown.group(1)}, "
+                            f"{path} holds {held and held.group(1)}")
+    return problems
+
+
+def check_package(source):
+    program = read(source, "generators/release_package.py")
+    packing = program[program.index("files = ["):program.index("package.writestr")]
+    packed = re.findall(r'\("([\w.]+)", ', packing)
+    text = read(source, "docs/release.md")
+    table = text[text.index("| File | What it is |"):]
+    table = table[:table.index("\n\n")]
+    listed = re.findall(r"^\| `([\w.]+)` \|", table, re.MULTILINE)
+    if listed == packed:
+        return []
+    return [f"docs/release.md lists {listed}; generators/release_package.py packs {packed}"]
+
+
 def main():
     if sys.argv[1] == "paths":
         source, build, rest = sys.argv[2], sys.argv[3], sys.argv[4:]
@@ -117,8 +164,12 @@ def main():
         problems = check_paths(source, build, rest, coming)
     elif sys.argv[1] == "entries":
         problems = check_entries(sys.argv[2])
-    else:
+    elif sys.argv[1] == "options":
         problems = check_options(sys.argv[2])
+    elif sys.argv[1] == "checks":
+        problems = check_host_checks(sys.argv[2])
+    else:
+        problems = check_package(sys.argv[2])
     for problem in problems:
         print(problem)
     return 1 if problems else 0
