@@ -284,7 +284,7 @@ bool RunCase(const Case *run, const char *plugin_path, unsigned *equal) {
     wsprintfA(fpu_option, "0x%04X", run->fpu_word);
     command_line[0] = '\0';
     const char *parts[] = {"\"", host_path, "\" --plugin \"", plugin_path,
-                           "\" --settings veltra.ini --reset-settings --info-flag 0 --fpu-mode ", fpu_option, " ",
+                           "\" --fpu-mode ", fpu_option, " ",
                            run->document};
     for (const char *part : parts)
         AddToCommand(part);

@@ -54,13 +54,8 @@ list(APPEND kernel32_functions
     RemoveDirectoryA SetErrorMode SetFileAttributesA SizeofResource TerminateProcess
     WaitForSingleObject WideCharToMultiByte WriteFile lstrcatA lstrcpynA)
 set(user32_functions LoadStringA MessageBoxA wsprintfA wvsprintfA)
-# The stand-in parts that the check program carries, from the same reference
-# and the same run-time library: they read document and settings files, take their command
-# line through msvcrt's start-up functions and resolve the settings file's
-# full path.
-list(APPEND kernel32_functions GetFullPathNameA)
-list(APPEND msvcrt_functions
-    __getmainargs __set_app_type exit fclose ferror fopen fread memchr sscanf strtoul vsprintf)
+# The field host that the check program carries (check/field_host) imports
+# only functions named above.
 # The host's export 30005, the one host function bound at load (the host
 # contract, checked in check_dll_tables.cmake).
 set(host_module VELTRA.DLL)
