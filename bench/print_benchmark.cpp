@@ -272,16 +272,17 @@ ModeSwitchFigures MeasureModeSwitch() {
         });
     };
     const double switchedCell = timed([&](int32_t q) {
-        const CellNumbers numbers =
-            CellNumbersFromThousandths(std::round(PackageThousandths(q, factor)), std::round(static_cast<double>(q)));
-        sink = sink + numbers.packages + numbers.units;
+        double quotient;
+        const double f = factor;
+        PackageThousandths(q, f, quotient);
+        sink = sink + quotient;
     });
-    const double plainCell = timed([&](int32_t q) {
-        sink = sink + std::round(static_cast<double>(q) / factor) * Thousandth +
-               std::round(static_cast<double>(q)) * Thousandth;
-    });
+    const double plainCell = timed([&](int32_t q) { sink = sink + static_cast<double>(q) / factor; });
     double total = 0;
-    const double switchedLine = timed([&](int32_t q) { total = AddLinePackages(total, q, factor); });
+    const double switchedLine = timed([&](int32_t q) {
+        const double f = factor;
+        AddLinePackages(total, q, f);
+    });
     const double plainLine = timed([&](int32_t q) { total = total + static_cast<double>(q) * Thousandth / factor; });
     sink = sink + total;
     return {switchedCell - plainCell, switchedLine - plainLine};

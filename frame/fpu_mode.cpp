@@ -39,7 +39,8 @@ void EnterPluginFpuMode(HostFpuEnvironment *host) {
                          : "memory");
         return;
     }
-    if (host->controlWord != PluginFpuControlWord)
+    host->ownWordLoaded = (host->controlWord & FpuModeBits) != (PluginFpuControlWord & FpuModeBits);
+    if (host->ownWordLoaded)
         __asm__ volatile("fldcw %0" : : "m"(PluginControlWordCell) : "memory");
 }
 
@@ -68,6 +69,6 @@ void LeavePluginFpuMode(const HostFpuEnvironment *host) {
     }
     // No flag the host's mode unmasks is set (nothing was pending at the
     // start, and the plug-in's are gone), so loading it raises nothing.
-    if (host->controlWord != PluginFpuControlWord)
+    if (host->ownWordLoaded)
         __asm__ volatile("fldcw %0" : : "m"(host->controlWord) : "memory");
 }

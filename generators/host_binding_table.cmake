@@ -31,6 +31,7 @@ set(ordinals "")
 set(argument_bytes "")
 set(results_on_fpu "")
 set(ordinal_constants "")
+set(every_ordinal "")
 set(static_imports "")
 set(index 0) # in the table
 set(at 0)    # in the list
@@ -46,6 +47,7 @@ while(at LESS entry_COUNT)
         if(kind STREQUAL "static")
             string(APPEND static_imports "    ${name} @${ordinal} NONAME\n")
             string(APPEND ordinal_constants "inline constexpr uint32_t ${name}Ordinal = ${ordinal};\n")
+            string(APPEND every_ordinal "    ${name}Ordinal,\n")
             continue()
         endif()
     endif()
@@ -76,6 +78,7 @@ while(at LESS entry_COUNT)
         endif()
         string(APPEND code "\t.globl\t\"${symbol}\"\n\"${symbol}\":\n")
         string(APPEND ordinal_constants "inline constexpr uint32_t ${name}Ordinal = ${ordinal};\n")
+        string(APPEND every_ordinal "    ${name}Ordinal,\n")
     elseif(NOT nfields EQUAL 1)
         message(FATAL_ERROR "${ENTRIES}: expected 'ordinal' or 'ordinal name bytes [double]': '${line}'")
     endif()
@@ -127,7 +130,12 @@ string(CONCAT header
 "\n"
 "#include <cstdint>\n"
 "\n"
-"${ordinal_constants}")
+"${ordinal_constants}"
+"\n"
+"// Every one of them, the static import's first, in the list's order.\n"
+"inline constexpr uint32_t HostEntryOrdinals[] = {\n"
+"${every_ordinal}"
+"};\n")
 write_if_different("${ORDINALS}" "${header}")
 
 string(CONCAT definition

@@ -1,12 +1,13 @@
 #include "print/aux_field.h"
 
 #include "frame/host_api.h"
+#include "print/cell_text.h"
 #include "print/host_records.h"
 #include "print/number_text.h"
 #include "print/print_texts.h"
 #include "print/text_copy.h"
 
-#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -33,14 +34,18 @@ bool AuxFieldHoldsOwnTotal(const char *field) {
 // for the field (only absurdly small factors lead there) would show a wrong
 // number if cut, so the field shows that it does not fit instead; so does a
 // total past the range of numbers, which no text of digits can show.
-void WriteAuxTotal(char *field, double total) {
+void WriteAuxTotal(char *field, const double &total) {
     if (!AuxFieldHoldsOwnTotal(field)) {
         std::strncpy(SavedAuxText, field, SavedAuxTextSize - 1);
         SavedAuxText[SavedAuxTextSize - 1] = '\0';
     }
+    uint64_t bits;
+    std::memcpy(&bits, &total, sizeof bits);
+    constexpr uint64_t ExponentAllOnes = uint64_t(0x7ff) << 52;
+    const bool finite = (bits & ExponentAllOnes) != ExponentAllOnes;
     char text[512];
-    const size_t length = FormatFixed(text, sizeof text, total, 2);
-    if (std::isfinite(total) && length <= static_cast<size_t>(AuxTextLength)) {
+    const size_t length = AppendFixedBits(text, sizeof text, 0, bits, PackageDecimals);
+    if (finite && length <= static_cast<size_t>(AuxTextLength)) {
         std::memcpy(WrittenTotal, text, length + 1);
     } else {
         std::memset(WrittenTotal, '#', AuxTextLength);

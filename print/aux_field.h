@@ -6,7 +6,9 @@
 // Saves the field's text unless it still holds the plug-in's total (printing
 // began again before it ended, or an end could not take it out: that total
 // must not become the text put back), then writes the total in its place.
-void WriteAuxTotal(char *field, double total);
+// The total is read from memory as bits: the FPU never loads it in the host's
+// mode, where a subnormal would leave the denormal flag behind.
+void WriteAuxTotal(char *field, const double &total);
 
 // Puts the saved text back into table 62's field when it still holds the
 // plug-in's total; when the table does not open, tells the user and keeps

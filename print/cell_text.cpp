@@ -4,13 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-// Packages always show hundredths, whatever the host's setting for quantities.
-constexpr int PackageDecimals = 2;
-
-} // namespace
-
 size_t ComposeQuantityCell(char *buffer, size_t size, double units, int decimals, bool withPackages,
                            double packages) {
     size_t length = AppendText(buffer, size, 0, "  ");
@@ -22,6 +15,120 @@ size_t ComposeQuantityCell(char *buffer, size_t size, double units, int decimals
     if (size > 0)
         ToDecimalComma(buffer);
     return length;
+}
+
+namespace {
+
+// A whole number of thousandths with its sign, as the cell shows it.
+struct Thousandths {
+    bool negative;      // the sign bit: -0 shows as "-0,..." too
+    uint32_t magnitude; // below 2^31
+};
+
+// The magnitude of a double that is a whole number below 2^31, from its bits
+// alone; false for any other double (fractions, larger values, infinities, NaN).
+bool WholeThousandths(uint64_t bits, Thousandths &number) {
+    constexpr int MantissaBits = 52;
+    constexpr int ExponentBias = 1023;
+    constexpr int LargestPower = 30; // of two, below 2^31
+    number.negative = (bits >> 63) != 0;
+    const uint64_t magnitude = bits & ~(uint64_t(1) << 63);
+    if (magnitude == 0) {
+        number.magnitude = 0;
+        return true;
+    }
+    const int power = int(magnitude >> MantissaBits) - ExponentBias;
+    if (power < 0 || power > LargestPower)
+        return false;
+    const uint64_t mantissa = (magnitude & ((uint64_t(1) << MantissaBits) - 1)) | uint64_t(1) << MantissaBits;
+    const int fractionBits = MantissaBits - power;
+    if ((mantissa & ((uint64_t(1) << fractionBits) - 1)) != 0)
+        return false;
+    number.magnitude = uint32_t(mantissa >> fractionBits);
+    return true;
+}
+
+constexpr uint32_t PowersOfTen[] = {1, 10, 100, 1000};
+constexpr int ThousandthDigits = 3;
+
+// Whether the thousandths lie exactly halfway between two texts of `decimals`
+// (below 3) decimals: the product × 0.001 then lies a hair to either side, and
+// only the full conversion knows which.
+bool IsTie(uint32_t magnitude, int decimals) {
+    const uint32_t dropped = PowersOfTen[ThousandthDigits - decimals];
+    return magnitude % dropped == dropped / 2;
+}
+
+// Writes the digits of value, most significant first; returns the end.
+char *PutDigits(char *at, uint32_t value) {
+    char reversed[10];
+    int count = 0;
+    do {
+        reversed[count++] = char('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        *at++ = reversed[--count];
+    return at;
+}
+
+// "[-]units,decimals" of thousandths with 0 to 9 decimals, none of them a tie.
+char *PutFixed(char *at, Thousandths number, int decimals) {
+    if (number.negative)
+        *at++ = '-';
+    uint32_t shown = number.magnitude; // in units of the last decimal shown, for decimals below 3
+    int padding = 0;                   // zeros after the thousandths
+    if (decimals < ThousandthDigits) {
+        const uint32_t dropped = PowersOfTen[ThousandthDigits - decimals];
+        shown = shown / dropped + (shown % dropped > dropped / 2 ? 1 : 0);
+    } else {
+        padding = decimals - ThousandthDigits;
+    }
+    const int fractionDigits = decimals < ThousandthDigits ? decimals : ThousandthDigits;
+    const uint32_t scale = PowersOfTen[fractionDigits];
+    at = PutDigits(at, shown / scale);
+    if (decimals == 0)
+        return at;
+    *at++ = ',';
+    uint32_t fraction = shown % scale;
+    for (uint32_t place = scale / 10; place != 0; place /= 10) {
+        *at++ = char('0' + fraction / place);
+        fraction %= place;
+    }
+    for (; padding > 0; padding--)
+        *at++ = '0';
+    return at;
+}
+
+constexpr int MaxWholeCellDecimals = 9;
+
+} // namespace
+
+// Below 2^31 thousandths and with at most 9 decimals, the product × 0.001
+// lies within a few units of its 17th significant digit of the exact number
+// of thousandths, far inside half a unit of the last decimal shown: both
+// roundings of the host's rule give the exact value's own digits, except at
+// a tie, which the product can miss either way.
+bool ComposeWholeThousandthsCell(char *text, uint64_t unitThousandths, int decimals, bool withPackages,
+                                 uint64_t packageThousandths) {
+    Thousandths units{};
+    Thousandths packages{};
+    if (decimals < 0 || decimals > MaxWholeCellDecimals || !WholeThousandths(unitThousandths, units))
+        return false;
+    if (decimals < ThousandthDigits && IsTie(units.magnitude, decimals))
+        return false;
+    if (withPackages && (!WholeThousandths(packageThousandths, packages) || IsTie(packages.magnitude, PackageDecimals)))
+        return false;
+    char *at = text;
+    *at++ = ' ';
+    *at++ = ' ';
+    at = PutFixed(at, units, decimals);
+    if (withPackages) {
+        *at++ = '/';
+        at = PutFixed(at, packages, PackageDecimals);
+    }
+    *at = '\0';
+    return true;
 }
 
 char *ToDecimalComma(char *text) {

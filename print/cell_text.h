@@ -5,6 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+
+// Package counts always show hundredths, whatever the host's setting for
+// quantities: in a cell, and in the document's total.
+inline constexpr int PackageDecimals = 2;
 
 // Writes "  %.*f" (decimals, units), followed by "/%.2f" (packages) when
 // withPackages, both by the host's rounding rule, with every '.' turned into a
@@ -14,6 +19,18 @@
 // result >= size tells that the text was cut.
 size_t ComposeQuantityCell(char *buffer, size_t size, double units, int decimals, bool withPackages,
                            double packages);
+
+// The same cell straight from the host's rounded thousandths (the bits of the
+// doubles that RoundValue gave, which the FPU need not see), composed from
+// integers, when that gives exactly ComposeQuantityCell's text of thousandths
+// × 0.001: both numbers whole and below 2^31 in magnitude, decimals from 0 to
+// 9, and no tie at the last decimal shown (there the product's own rounding
+// error decides). True when the text, at most MaxWholeCellLength characters
+// and its terminator, is in text; false, with nothing written, for every
+// other cell.
+inline constexpr size_t MaxWholeCellLength = 32;
+bool ComposeWholeThousandthsCell(char *text, uint64_t unitThousandths, int decimals, bool withPackages,
+                                 uint64_t packageThousandths);
 
 // Replaces every '.' of a zero-terminated text by ','; returns the text.
 char *ToDecimalComma(char *text);

@@ -8,7 +8,9 @@
 
 extern FactorTable PackageFactorTable;
 
-// The factor of the table's first entry with this key, 0.0 when none has it.
+// The table's first entry with this key, null when none has it.
+const PackageFactor *FindPackageFactorEntry(int16_t itemKeyHigh, int16_t itemKeyLow);
+// Its factor, 0.0 when none has it.
 double FindPackageFactor(int16_t itemKeyHigh, int16_t itemKeyLow);
 // Builds the lookup over the entries the table holds now; without memory for
 // it, lookups scan the table, with the same results.

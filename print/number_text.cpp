@@ -207,16 +207,17 @@ uint64_t BitsOfDouble(double value) {
 }
 
 // The nearest double (ties to even) to a non-negative decimal number, whose
-// digits are used up in the process. The number is brought into [1/2, 1) by
-// powers of two counted in `exponent`, then scaled to 53 bits and rounded once.
-double NearestDouble(DecimalNumber &number) {
-    const double infinity = DoubleFromBits(uint64_t(ExponentAllOnes) << MantissaBits);
+// digits are used up in the process, as its bits. The number is brought into
+// [1/2, 1) by powers of two counted in `exponent`, then scaled to 53 bits and
+// rounded once.
+uint64_t NearestDouble(DecimalNumber &number) {
+    const uint64_t infinity = uint64_t(ExponentAllOnes) << MantissaBits;
     if (number.count == 0)
-        return 0.0;
+        return 0;
     if (number.point > 310) // >= 10^309, beyond the largest double
         return infinity;
     if (number.point < -330) // < 10^-330, below half the smallest subnormal
-        return 0.0;
+        return 0;
 
     // Halving a number that has n integer digits 2^PointStepShifts[n] times,
     // or doubling one with n zeros after the point as often, keeps it on its
@@ -257,7 +258,19 @@ double NearestDouble(DecimalNumber &number) {
             return infinity;
     }
     uint64_t biased = (mantissa & HiddenBit) ? uint64_t(exponent + ExponentBias) : 0;
-    return DoubleFromBits((biased << MantissaBits) | (mantissa & FractionMask));
+    return (biased << MantissaBits) | (mantissa & FractionMask);
+}
+
+// A whole number of at most this many digits is exact as a double (10^15 <
+// 2^53), so its bits follow from the integer alone.
+constexpr int ExactWholeDigits = 15;
+
+// The bits of a double that holds a whole number below 2^53 exactly.
+uint64_t BitsOfWholeNumber(uint64_t whole) {
+    if (whole == 0)
+        return 0;
+    const int top = 63 - __builtin_clzll(whole); // the highest set bit
+    return uint64_t(ExponentBias + top) << MantissaBits | ((whole << (MantissaBits - top)) & FractionMask);
 }
 
 bool IsWhiteSpace(char c) {
@@ -399,15 +412,38 @@ constexpr int DefaultDecimals = 6;
 
 } // namespace
 
-double ReadFactorText(const char *text) {
+double ReadFactorText(const char *text) { return DoubleFromBits(ReadFactorBits(text)); }
+
+uint64_t ReadFactorBits(const char *text) {
     if (text == nullptr)
-        return 0.0;
+        return 0;
     const char *position = text;
     while (IsWhiteSpace(*position))
         position++;
     bool negative = false;
     if (*position == '+' || *position == '-')
         negative = *position++ == '-';
+    const uint64_t sign = negative ? SignBit : 0;
+
+    // Most factors are whole numbers of a few digits, such as "12" or
+    // "12 szt": they need none of the general conversion. A point, an
+    // exponent that follows, or more digits than a double holds exactly
+    // send the text the general way.
+    {
+        uint32_t whole = 0; // 9 digits fit 32 bits; the rest goes on in 64
+        const char *digit = position;
+        for (; IsDigit(*digit) && digit - position < 9; digit++)
+            whole = whole * 10 + uint32_t(*digit - '0');
+        uint64_t wide = whole;
+        for (; IsDigit(*digit) && digit - position < ExactWholeDigits; digit++)
+            wide = wide * 10 + uint64_t(*digit - '0');
+        const char after = *digit;
+        const bool exponentFollows =
+            IsExponentMark(after) &&
+            (IsDigit(digit[1]) || ((digit[1] == '+' || digit[1] == '-') && IsDigit(digit[2])));
+        if (digit != position && !IsDigit(after) && after != '.' && !exponentFollows)
+            return sign | BitsOfWholeNumber(wide);
+    }
 
     DecimalNumber number;
     number.count = 0;
@@ -438,7 +474,7 @@ double ReadFactorText(const char *text) {
             number.point++;
     }
     if (!sawDigit)
-        return 0.0;
+        return 0;
 
     if (IsExponentMark(*position)) {
         const char *exponentText = position + 1;
@@ -455,8 +491,7 @@ double ReadFactorText(const char *text) {
     }
 
     DropTrailingZeros(number);
-    double magnitude = NearestDouble(number);
-    return negative ? -magnitude : magnitude;
+    return sign | NearestDouble(number);
 }
 
 size_t AppendText(char *buffer, size_t size, size_t length, const char *text) {
@@ -467,10 +502,13 @@ size_t AppendText(char *buffer, size_t size, size_t length, const char *text) {
 }
 
 size_t AppendFixed(char *buffer, size_t size, size_t length, double value, int decimals) {
+    return AppendFixedBits(buffer, size, length, BitsOfDouble(value), decimals);
+}
+
+size_t AppendFixedBits(char *buffer, size_t size, size_t length, uint64_t bits, int decimals) {
     BoundedText composed = {buffer, size, length};
     if (decimals < 0)
         decimals = DefaultDecimals;
-    uint64_t bits = BitsOfDouble(value);
     bool negative = (bits & SignBit) != 0;
     bits &= ~SignBit;
 

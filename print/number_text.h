@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 // The number at the start of a factor text that a user typed into an item's
 // 'nazwa skr. dla kasy'. White space (space, \t, \n, \v, \f, \r) is skipped,
@@ -22,6 +23,9 @@
 // largest double is an infinity, one below half the smallest subnormal a zero
 // of its sign. Nothing past the terminator is read.
 double ReadFactorText(const char *text);
+// The same number as the bits of the double, which reach the caller without
+// passing through the FPU: loading a subnormal there sets its denormal flag.
+uint64_t ReadFactorBits(const char *text);
 
 // Writes value as printf's "%.*f" writes it by the host's rule: an optional
 // '-', the integer digits without grouping, and, when decimals > 0, a '.' and
@@ -42,4 +46,6 @@ size_t FormatFixed(char *buffer, size_t size, double value, int decimals);
 // of it as fits, the buffer stays terminated, and the new whole length comes
 // back. Lengths too large for size_t stay at its largest value.
 size_t AppendFixed(char *buffer, size_t size, size_t length, double value, int decimals);
+// The same for the double whose bits are given, which the FPU never sees.
+size_t AppendFixedBits(char *buffer, size_t size, size_t length, uint64_t bits, int decimals);
 size_t AppendText(char *buffer, size_t size, size_t length, const char *text);

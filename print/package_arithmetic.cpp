@@ -1,32 +1,29 @@
 #include "print/package_arithmetic.h"
 
 #include "frame/fpu_mode.h"
+#include "print/cell_text.h"
 #include "print/host_records.h"
 
-// The arithmetic belongs between the mode switches: the compiler may not move
-// it across calls that change the floating-point environment.
-#pragma STDC FENV_ACCESS ON
-
-double AddLinePackages(double total, int32_t quantity, double factor) {
+void AddLinePackages(double &total, int32_t quantity, const double &factor) {
     HostFpuEnvironment host;
     EnterPluginFpuMode(&host);
-    const double sum = total + static_cast<double>(quantity) * Thousandth / factor;
+    total = total + static_cast<double>(quantity) * Thousandth / factor;
     LeavePluginFpuMode(&host);
-    return sum;
 }
 
-double PackageThousandths(int32_t quantity, double factor) {
+void PackageThousandths(int32_t quantity, const double &factor, double &quotient) {
     HostFpuEnvironment host;
     EnterPluginFpuMode(&host);
-    const double quotient = static_cast<double>(quantity) / factor;
+    quotient = static_cast<double>(quantity) / factor;
     LeavePluginFpuMode(&host);
-    return quotient;
 }
 
-CellNumbers CellNumbersFromThousandths(double packageThousandths, double unitThousandths) {
+size_t ComposeCellFromThousandths(char *cell, size_t size, const double &unitThousandths, int decimals,
+                                  bool withPackages, const double &packageThousandths) {
     HostFpuEnvironment host;
     EnterPluginFpuMode(&host);
-    const CellNumbers numbers = {packageThousandths * Thousandth, unitThousandths * Thousandth};
+    const size_t length = ComposeQuantityCell(cell, size, unitThousandths * Thousandth, decimals, withPackages,
+                                              packageThousandths * Thousandth);
     LeavePluginFpuMode(&host);
-    return numbers;
+    return length;
 }

@@ -4,9 +4,12 @@
 #include "frame/host_api.h"
 #include "print/aux_field.h"
 #include "print/factor_table.h"
+#include "print/host_double_calls.h"
 #include "print/number_text.h"
 #include "print/package_arithmetic.h"
 #include "print/print_texts.h"
+
+#include <cstring>
 
 namespace {
 
@@ -62,12 +65,16 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
             continue;
         if (item->tillShortName[0] == '\0')
             continue;
-        const double factor = ReadFactorText(item->tillShortName);
-        if (IsUsable(factor, RoundThousandths) == 0)
+        // The factor goes from the text to the host and into the table as
+        // bits: only the addition, in the plug-in's mode, loads it.
+        const uint64_t factorBits = ReadFactorBits(item->tillShortName);
+        if (IsUsableBits(factorBits, RoundThousandths) == 0)
             continue;
-        PackageFactorTable.entries[PackageFactorTable.count++] = {factor, line.itemKeyHigh,
-                                                                  line.itemKeyLow};
-        total = AddLinePackages(total, line.quantity, factor);
+        PackageFactor &entry = PackageFactorTable.entries[PackageFactorTable.count++];
+        std::memcpy(&entry.unitsPerPackage, &factorBits, sizeof factorBits);
+        entry.itemKeyHigh = line.itemKeyHigh;
+        entry.itemKeyLow = line.itemKeyLow;
+        AddLinePackages(total, line.quantity, entry.unitsPerPackage);
     }
 
     IndexPackageFactorTable();

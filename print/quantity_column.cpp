@@ -5,10 +5,13 @@
 #include "frame/frame.h"
 #include "frame/host_api.h"
 #include "print/cell_text.h"
+#include "print/host_double_calls.h"
 #include "print/package_arithmetic.h"
 #include "print/factor_table.h"
 #include "print/print_texts.h"
 #include "print/text_copy.h"
+
+#include <cstring>
 
 ColumnState SavedColumnState;
 
@@ -21,6 +24,15 @@ constexpr int16_t DecimalsWithoutFormat = 3;
 int16_t QuantityDecimals() {
     auto *format = static_cast<const QuantityFormatRecord *>(QuantityFormat());
     return format != nullptr ? format->quantityDecimals : DecimalsWithoutFormat;
+}
+
+// What a line whose item has no entry divides by, should the host admit it.
+const double NoFactor = 0.0;
+
+bool IsInfiniteBits(uint64_t bits) {
+    constexpr uint64_t Magnitude = ~(uint64_t(1) << 63);
+    constexpr uint64_t Infinity = uint64_t(0x7ff) << 52;
+    return (bits & Magnitude) == Infinity;
 }
 
 uint8_t TakenOverStyleCode() { return static_cast<uint8_t>(ColumnStyleCode); }
@@ -102,22 +114,45 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
 
     // The column is bound to the line's quantity, which lies 140 bytes into the line.
     auto *line = reinterpret_cast<const DocLine *>(static_cast<char *>(field) - offsetof(DocLine, quantity));
-    // Composed in a buffer of the call's own; an absurd decimals setting cuts
-    // the text at its end instead of going past it.
-    char cell[CellTextBufferSize];
 
     // A line without a stock item has no packages, but still a quantity: it
-    // shows the quantity alone, as a line whose item has no factor does.
+    // shows the quantity alone, as a line whose item has no factor does. The
+    // factor stays in memory until the division, in the plug-in's mode, loads
+    // it (package_arithmetic.h); the host gets it as bits.
     const bool hasItem = line->itemKeyHigh != 0;
-    const double factor = hasItem ? FindPackageFactor(line->itemKeyHigh, line->itemKeyLow) : 0.0;
-    const bool withPackages = hasItem && IsUsable(factor, RoundThousandths) != 0;
-    // The host's functions run under the host's own FPU mode, the plug-in's
-    // arithmetic under its own (package_arithmetic.h).
-    const double packageThousandths =
-        withPackages ? RoundValue(PackageThousandths(line->quantity, factor), RoundThousandths) : 0.0;
+    const PackageFactor *entry = hasItem ? FindPackageFactorEntry(line->itemKeyHigh, line->itemKeyLow) : nullptr;
+    const double &factor = entry != nullptr ? entry->unitsPerPackage : NoFactor;
+    uint64_t factorBits;
+    std::memcpy(&factorBits, &factor, sizeof factorBits);
+    bool withPackages = hasItem && IsUsableBits(factorBits, RoundThousandths) != 0;
+    double packageThousandths = 0.0;
+    if (withPackages) {
+        double quotient;
+        PackageThousandths(line->quantity, factor, quotient);
+        uint64_t quotientBits;
+        std::memcpy(&quotientBits, &quotient, sizeof quotientBits);
+        // A quotient past the range of doubles is no number the host can
+        // round: the line shows its quantity alone, as one without a usable
+        // factor does.
+        withPackages = !IsInfiniteBits(quotientBits);
+        if (withPackages)
+            packageThousandths = RoundValueBits(quotientBits, RoundThousandths);
+    }
     const double unitThousandths = RoundValue(static_cast<double>(line->quantity), RoundThousandths);
-    const CellNumbers numbers = CellNumbersFromThousandths(packageThousandths, unitThousandths);
-    ComposeQuantityCell(cell, sizeof cell, numbers.units, QuantityDecimals(), withPackages, numbers.packages);
+    const int decimals = QuantityDecimals();
+
+    // Whole thousandths, the cells of nearly every document, are composed
+    // from integers straight into the host's buffer; any other cell through
+    // the general composition in a buffer of the call's own, which an absurd
+    // decimals setting cuts at its end instead of going past it.
+    uint64_t unitBits;
+    uint64_t packageBits;
+    std::memcpy(&unitBits, &unitThousandths, sizeof unitBits);
+    std::memcpy(&packageBits, &packageThousandths, sizeof packageBits);
+    if (ComposeWholeThousandthsCell(text, unitBits, decimals, withPackages, packageBits))
+        return 0;
+    char cell[CellTextBufferSize];
+    ComposeCellFromThousandths(cell, sizeof cell, unitThousandths, decimals, withPackages, packageThousandths);
     CopyText(text, cell);
     return 0;
 }

@@ -1,5 +1,6 @@
 // The host's small services: memory, dates, print styles, numbers, texts, and
 // the pointers into the printout's machinery.
+#include "standin/host_function_fpu.h"
 #include "standin/veltra_state.h"
 
 #include "standin/mazovia.h"
@@ -90,8 +91,12 @@ QuantityFormatRecord *__stdcall QuantityFormat() {
 }
 
 // Mode 1: whether a value may be divided by.
-int32_t __stdcall IsUsable(double value, int32_t mode) {
-    NoteFpuMode("IsUsable");
+// The double comes as its bits (the same eight bytes of the stack): taking
+// it as a double, the compiler loads it onto the x87 stack before anything
+// else, and a subnormal sets the denormal flag before the flags are noted.
+int32_t __stdcall IsUsable(uint64_t valueBits, int32_t mode) {
+    const HostFunctionFpu fpu("IsUsable");
+    const double value = DoubleOfBits(valueBits);
     if (Recording())
         LogCall("IsUsable(" + NumberText(value) + "," + std::to_string(mode) + ")");
     if (mode != 1) {
@@ -102,22 +107,25 @@ int32_t __stdcall IsUsable(double value, int32_t mode) {
 }
 
 // Mode 1: the host's rounding of thousandths, half away from zero to a whole number.
-double __stdcall RoundValue(double value, int32_t mode) {
+double __stdcall RoundValue(uint64_t valueBits, int32_t mode) {
     // The host's mode may unmask exceptions: the compiler must not compute
     // round() ahead of the test that keeps infinity away from it.
 #pragma STDC FENV_ACCESS ON
-    NoteFpuMode("RoundValue");
+    const HostFunctionFpu fpu("RoundValue");
+    const double value = DoubleOfBits(valueBits);
     if (Recording())
         LogCall("RoundValue(" + NumberText(value) + "," + std::to_string(mode) + ")");
     if (mode != 1) {
         Fault("RoundValue with unknown mode " + std::to_string(mode));
         return value;
     }
-    // An infinity or NaN stays as it is: the runtime's round() would compute
-    // infinity minus infinity, which traps in a host that unmasks invalid
-    // operations.
-    if (!std::isfinite(value))
+    // No host promises to round what is no number: one that rounds through a
+    // 64-bit integer, under its own mode with invalid operations unmasked,
+    // traps on an infinity or a NaN inside its own code.
+    if (!std::isfinite(value)) {
+        Fault("RoundValue of " + NumberText(value) + ", which is no finite number");
         return value;
+    }
     return std::round(value);
 }
 

@@ -337,14 +337,9 @@ uint32_t DateCodeOf(const char *date) {
     return (static_cast<uint32_t>(year) << 9) | (static_cast<uint32_t>(month) << 5) | static_cast<uint32_t>(day);
 }
 
-// A double's bits, read and written as two 32-bit words and never through
-// the FPU: a load of a NaN or a subnormal would raise an x87 flag, which the
-// check after the call would take for the plug-in's.
-uint64_t BitsOf(const double &value) {
-    const volatile uint32_t *words = reinterpret_cast<const volatile uint32_t *>(&value);
-    return static_cast<uint64_t>(words[1]) << 32 | words[0];
-}
-
+// A double made of its bits without the FPU: a load of a NaN or a subnormal
+// would raise an x87 flag, which the check after the call would take for
+// the plug-in's.
 double DoubleOf(uint64_t bits) {
     double value;
     volatile uint32_t *words = reinterpret_cast<volatile uint32_t *>(&value);
@@ -579,29 +574,35 @@ RenderSlotAddress __stdcall ColumnRenderSlot() { return &renderSlot; }
 
 QuantityFormatRecord *__stdcall QuantityFormat() { return &quantityFormat; }
 
+// The doubles come as their bits (the same eight bytes of the stack):
+// taken as doubles, the compiler might load them onto the x87 stack, and a
+// subnormal would set the denormal flag there.
+
 // Mode 1: finite and not zero.
-int32_t __stdcall IsUsable(double value, int32_t mode) {
+int32_t __stdcall IsUsable(uint64_t bits, int32_t mode) {
     CheckModeOf("IsUsable");
     if (mode != 1) {
         Fault(FaultHostCallMisused, "IsUsable with an unknown mode");
         return 0;
     }
-    const uint64_t bits = BitsOf(value);
     return (bits & ExponentMask) != ExponentMask && (bits & ~SignBit) != 0 ? 1 : 0;
 }
 
-// Mode 1: half away from zero to a whole number, on the bits: an infinity
-// or NaN stays as it is.
-double __stdcall RoundValue(double value, int32_t mode) {
+// Mode 1: half away from zero to a whole number, on the bits. No host
+// promises to round what is no number.
+double __stdcall RoundValue(uint64_t bits, int32_t mode) {
     CheckModeOf("RoundValue");
     if (mode != 1) {
         Fault(FaultHostCallMisused, "RoundValue with an unknown mode");
-        return value;
+        return DoubleOf(bits);
     }
-    const uint64_t bits = BitsOf(value);
+    if ((bits & ExponentMask) == ExponentMask) {
+        Fault(FaultHostCallMisused, "RoundValue of a value that is no finite number");
+        return DoubleOf(bits & SignBit); // nothing that a load could trap on
+    }
     const int exponent = static_cast<int>((bits & ExponentMask) >> 52) - 1023;
     if (exponent >= 52)
-        return value; // whole already, or not finite
+        return DoubleOf(bits); // whole already
     if (exponent < -1)
         return DoubleOf(bits & SignBit); // below one half
     if (exponent == -1)
@@ -609,8 +610,7 @@ double __stdcall RoundValue(double value, int32_t mode) {
     // Adding half a unit of the last whole place to the magnitude and
     // cutting the fraction away: a carry into the exponent is the next power of two.
     const uint64_t fraction = (1ull << (52 - exponent)) - 1;
-    const uint64_t rounded = (bits + ((fraction + 1) >> 1)) & ~fraction;
-    return DoubleOf(rounded);
+    return DoubleOf((bits + ((fraction + 1) >> 1)) & ~fraction);
 }
 
 // The limit travels in a 32-bit cell; only its low 16 bits count.

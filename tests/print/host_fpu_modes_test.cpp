@@ -8,6 +8,7 @@
 // factor (or the rounded thousandths × 0.001) of IEEE doubles, turned into
 // 17 significant digits and rounded half away from zero. The rows are chosen
 // where extended or single precision gives another text.
+#include "host_fpu_modes.h"
 #include "tests/support/plugin_under_test.h"
 
 #include <string>
@@ -15,15 +16,8 @@
 
 namespace {
 
-const struct FpuMode {
-    uint16_t controlWord;
-    const char *name;
-} FpuModes[] = {
-    {0x037F, "extended precision, every exception masked"},
-    {0x027F, "double precision, every exception masked"},
-    {0x1372, "extended precision, invalid, zero-divide and overflow unmasked"},
-    {0x007F, "single precision, every exception masked"},
-};
+using FpuMode = HostFpuMode;
+const auto &FpuModes = HostFpuModes;
 
 uint16_t ThreadControlWord() {
     uint16_t controlWord;
@@ -60,7 +54,7 @@ std::string PrintedTotal(const std::string &printout) {
     return at == std::string::npos ? "(no footer)" : printout.substr(at + label.size(), printout.find('\n', at) - at - label.size());
 }
 
-class HostFpuMode : public testing::Test {
+class PrintUnderHostMode : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(plugin_.Loaded());
@@ -75,19 +69,19 @@ protected:
     // Prints a document under the mode; expects no fault of the host's.
     std::string Print(const FpuMode &mode, const std::vector<StandinLine> &lines, int16_t decimals) {
         StandinClearLogs();
-        StandinSetFpuMode(mode.controlWord);
+        StandinSetFpuMode(mode.control_word);
         const std::string printout =
             StandinPrint({"Faktura", lines.data(), static_cast<int32_t>(lines.size()), "uwagi", decimals, 2009});
         StandinSetFpuMode(0);
         EXPECT_EQ(StandinFaults(), std::vector<std::string>{});
-        EXPECT_EQ(StandinFpuModeSeen(), mode.controlWord) << "IsUsable or RoundValue ran under another mode";
+        EXPECT_EQ(StandinFpuModeSeen(), mode.control_word) << "IsUsable or RoundValue ran under another mode";
         return printout;
     }
 
     PluginUnderTest plugin_;
 };
 
-TEST_F(HostFpuMode, TotalsAreThoseOfDoublePrecision) {
+TEST_F(PrintUnderHostMode, TotalsAreThoseOfDoublePrecision) {
     const struct {
         int32_t quantity;
         const char *factor;
@@ -100,7 +94,7 @@ TEST_F(HostFpuMode, TotalsAreThoseOfDoublePrecision) {
         {11700, "20", "0.59"},
     };
     for (const FpuMode &mode : FpuModes) {
-        SCOPED_TRACE(mode.name);
+        SCOPED_TRACE(mode.meaning);
         for (const auto &c : cases) {
             SCOPED_TRACE(std::to_string(c.quantity) + " with factor " + c.factor);
             StandinAddItem(1, 7, "Towar", c.factor);
@@ -109,7 +103,7 @@ TEST_F(HostFpuMode, TotalsAreThoseOfDoublePrecision) {
     }
 }
 
-TEST_F(HostFpuMode, CellsAreThoseOfDoublePrecision) {
+TEST_F(PrintUnderHostMode, CellsAreThoseOfDoublePrecision) {
     StandinAddItem(1, 1, "Bez opakowania", "");
     StandinAddItem(1, 2, "Po jednym", "1");
     StandinAddItem(1, 3, "Po pieciu", "5");
@@ -125,7 +119,7 @@ TEST_F(HostFpuMode, CellsAreThoseOfDoublePrecision) {
         {3, {{1, 2, 47745, nullptr}, {1, 3, 684125, nullptr}}, {"  47,745/47,74", "  684,125/136,83"}},
     };
     for (const FpuMode &mode : FpuModes) {
-        SCOPED_TRACE(mode.name);
+        SCOPED_TRACE(mode.meaning);
         for (const auto &document : documents) {
             const std::string printout = Print(mode, document.lines, document.decimals);
             for (size_t i = 0; i < document.cells.size(); ++i)
@@ -136,24 +130,47 @@ TEST_F(HostFpuMode, CellsAreThoseOfDoublePrecision) {
 
 // 1000 units with the factor "1e-306" make 1e309 packages, past the largest
 // double: a trap in a host that unmasks overflow. The total shows that it
-// does not fit, and the cell shows the quantity with infinitely many packages.
-TEST_F(HostFpuMode, OverflowingQuotientIsNoTrap) {
+// does not fit, and the cell, with no number of packages for the host to
+// round, shows the quantity alone.
+TEST_F(PrintUnderHostMode, OverflowingQuotientIsNoTrap) {
     StandinAddItem(1, 7, "Towar", "1e-306");
     for (const FpuMode &mode : FpuModes) {
-        SCOPED_TRACE(mode.name);
+        SCOPED_TRACE(mode.meaning);
         const std::string printout = Print(mode, {{1, 7, 1000000, nullptr}}, 3);
         EXPECT_EQ(PrintedTotal(printout), std::string(40, '#'));
-        EXPECT_EQ(PrintedCell(printout, 0), "  1000,000/inf");
+        EXPECT_EQ(PrintedCell(printout, 0), "  1000,000");
     }
 }
 
-TEST_F(HostFpuMode, RegistrationKeepsTheHostsMode) {
+// A subnormal factor is loaded only inside the plug-in's own mode, and so is
+// a subnormal quotient or total: the host finds none of the denormal flags
+// that loading them sets (the stand-in faults on any flag that the plug-in
+// leaves, masked or not). The packages of 1,000 / 4.9e-324 overflow, and those
+// of 0,001 / 1e305 are a subnormal total that shows as 0.00.
+TEST_F(PrintUnderHostMode, SubnormalFactorsAndResultsLeaveNoFlag) {
+    StandinAddItem(1, 7, "Pyl", "4.9e-324");
+    StandinAddItem(1, 8, "Gora", "1e305");
+    StandinAddItem(1, 9, "Skrzynia", "12");
+    for (const FpuMode &mode : FpuModes) {
+        SCOPED_TRACE(mode.meaning);
+        const std::string tiny = Print(mode, {{1, 7, 0, nullptr}, {1, 7, 1000, nullptr}}, 3);
+        EXPECT_EQ(PrintedCell(tiny, 0), "  0,000/0,00");
+        EXPECT_EQ(PrintedCell(tiny, 1), "  1,000");
+        EXPECT_EQ(PrintedTotal(tiny), std::string(40, '#'));
+        const std::string huge = Print(mode, {{1, 8, 1, nullptr}, {1, 9, 12000, nullptr}}, 3);
+        EXPECT_EQ(PrintedCell(huge, 0), "  0,001/0,00");
+        EXPECT_EQ(PrintedCell(huge, 1), "  12,000/1,00");
+        EXPECT_EQ(PrintedTotal(Print(mode, {{1, 8, 1, nullptr}}, 3)), "0.00");
+    }
+}
+
+TEST_F(PrintUnderHostMode, RegistrationKeepsTheHostsMode) {
     const uint32_t registration[2] = {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&StandinHostQuery)), 0};
     StandinWriteSetting("Opak.zb.", "Pytaj", "0"); // the notice comes too
     for (const FpuMode &mode : FpuModes) {
-        SCOPED_TRACE(mode.name);
+        SCOPED_TRACE(mode.meaning);
         StandinClearLogs();
-        StandinSetFpuMode(mode.controlWord);
+        StandinSetFpuMode(mode.control_word);
         EXPECT_EQ(StandinCallStdcall(plugin_.entry(), registration, 2, nullptr), 0);
         StandinSetFpuMode(0);
         EXPECT_EQ(StandinFaults(), std::vector<std::string>{});
@@ -165,8 +182,8 @@ TEST_F(HostFpuMode, RegistrationKeepsTheHostsMode) {
 TEST(FpuModeAtLoad, LoadingAndUnloadingKeepTheHostsMode) {
     const uint16_t own = ThreadControlWord();
     for (const FpuMode &mode : FpuModes) {
-        SCOPED_TRACE(mode.name);
-        SetThreadControlWord(mode.controlWord);
+        SCOPED_TRACE(mode.meaning);
+        SetThreadControlWord(mode.control_word);
         uint16_t afterLoad = 0;
         bool loaded = false;
         {
@@ -177,8 +194,8 @@ TEST(FpuModeAtLoad, LoadingAndUnloadingKeepTheHostsMode) {
         const uint16_t afterUnload = ThreadControlWord();
         SetThreadControlWord(own);
         ASSERT_TRUE(loaded);
-        EXPECT_EQ(afterLoad, mode.controlWord);
-        EXPECT_EQ(afterUnload, mode.controlWord);
+        EXPECT_EQ(afterLoad, mode.control_word);
+        EXPECT_EQ(afterUnload, mode.control_word);
     }
 }
 

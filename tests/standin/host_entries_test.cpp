@@ -1,5 +1,6 @@
 // The stand-in's entry points behave as the host must: each is reached by its
 // ordinal in VELTRA.dll, exactly as the plug-in reaches it.
+#include "frame/host_ordinals.h"
 #include "standin/standin_control.h"
 
 #include <gtest/gtest.h>
@@ -39,10 +40,9 @@ protected:
 };
 
 TEST_F(HostEntries, EveryHostEntryPointIsExportedByOrdinalOnly) {
-    const WORD ordinals[] = {30005, 21284, 21287, 32500, 33700, 34004, 41600, 52006, 52023, 52028, 52029, 52030,
-                             52158, 52161, 52178, 52179, 52224, 52256, 52265, 52266, 52412, 52465, 52466};
-    for (WORD ordinal : ordinals)
-        Entry<void *>(ordinal);
+    // The plug-in's own list (frame/host_entries.txt) names what it reaches.
+    for (uint32_t ordinal : HostEntryOrdinals)
+        Entry<void *>(static_cast<WORD>(ordinal));
     EXPECT_EQ(GetProcAddress(GetModuleHandleA("VELTRA"), "OpenTable"), nullptr);
 }
 

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Holds the README and the reference in docs/ to the tree they describe.
+
+    check_docs.py paths <source tree> <build tree> [--coming <path>]... <markdown file>...
+    check_docs.py entries <source tree>
+
+paths: every path a file names exists: each relative link, and each
+`quoted` name with a folder in it, in the source tree (or, under build/, in
+the build tree); in README.md also each quoted file name without a folder,
+somewhere in either tree (the README names built files by their names).
+--coming names a file that work under way delivers: while it is absent its
+links are let pass, with a note; once it is there it is checked like any.
+entries: the table of the host's entry points in docs/host_contract.md is
+the list of frame/host_entries.txt, ordinal for ordinal.
+"""
+
+import os
+import re
+import sys
+
+FILE_NAME = re.compile(r"^[\w.-]+\.(md|txt|sh|py|cpp|h|S|def|cmake|in|dll|exe|html|zip)$")
+QUOTED = re.compile(r"`([^`\s]+)`")
+LINK = re.compile(r"\]\(([^)\s#]+)(#[^)]*)?\)")
+
+
+def named_paths(text):
+    for link in LINK.findall(text):
+        if "://" not in link[0]:
+            yield link[0], True
+    for quoted in QUOTED.findall(text):
+        if "<" in quoted or "*" in quoted or "\\" in quoted or quoted.startswith("-"):
+            continue  # a placeholder, a pattern, a Windows path or an option
+        yield quoted, False
+
+
+def file_names_in(*trees):
+    names = set()
+    for tree in trees:
+        for folder, subfolders, files in os.walk(tree):
+            subfolders[:] = [name for name in subfolders if name not in (".git", "wineprefix")]
+            names.update(files)
+    return names
+
+
+def check_paths(source, build, documents, coming):
+    missing = []
+    every_name = None
+    for document in documents:
+        with open(document, encoding="utf-8") as file:
+            text = file.read()
+        here = os.path.dirname(os.path.abspath(document))
+        readme = os.path.basename(document) == "README.md"
+        for path, is_link in named_paths(text):
+            stripped = path.rstrip("/")
+            if is_link:
+                found = os.path.exists(os.path.join(here, stripped))
+            elif stripped == "build" or stripped.startswith("build/"):
+                found = os.path.exists(os.path.join(build, stripped[len("build"):].lstrip("/")))
+            elif "/" in stripped:
+                found = os.path.exists(os.path.join(source, stripped))
+            elif readme and FILE_NAME.match(stripped):
+                if every_name is None:
+                    every_name = file_names_in(source, build)
+                found = stripped in every_name
+            else:
+                continue
+            target = os.path.normpath(os.path.join(here, stripped) if is_link else os.path.join(source, stripped))
+            if not found and target in coming:
+                print(f"note: {os.path.relpath(document, source)} links {path}, which is still to come")
+            elif not found:
+                missing.append(f"{os.path.relpath(document, source)}: {path}")
+    return missing
+
+
+def check_entries(source):
+    entries = []
+    with open(os.path.join(source, "frame/host_entries.txt"), encoding="utf-8") as file:
+        for line in file:
+            fields = line.split()
+            if len(fields) >= 3 and not line.startswith("#") and fields[2] != "static":
+                entries.append((int(fields[0]), fields[1]))
+    with open(os.path.join(source, "docs/host_contract.md"), encoding="utf-8") as file:
+        text = file.read()
+    table = [(int(ordinal), name) for ordinal, name in re.findall(r"\| (\d+) \| `(\w+)` \|", text)]
+    if sorted(table) == sorted(entries):
+        return []
+    return [f"docs/host_contract.md lists {sorted(set(table) - set(entries))} that frame/host_entries.txt "
+            f"does not, and lacks {sorted(set(entries) - set(table))}"]
+
+
+def main():
+    if sys.argv[1] == "paths":
+        source, build, rest = sys.argv[2], sys.argv[3], sys.argv[4:]
+        coming = set()
+        while rest[:1] == ["--coming"]:
+            coming.add(os.path.normpath(os.path.join(source, rest[1])))
+            rest = rest[2:]
+        problems = check_paths(source, build, rest, coming)
+    else:
+        problems = check_entries(sys.argv[2])
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
