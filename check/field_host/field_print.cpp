@@ -374,12 +374,23 @@ extern "C" int __cdecl FieldHostMain(void) {
     }
     StartHost(*options.document, options.fpuMode);
 
-    static char title[TitleBufferBytes];
-    const int32_t registered = CallPluginEntry(entry, reinterpret_cast<intptr_t>(&FieldHostQuery), title);
-    title[TitleBufferBytes - 1] = '\0';
+    // The title buffer, and bytes after it that a longer title would change.
+    static struct {
+        char text[TitleBufferBytes];
+        char after[16];
+    } title;
+    for (char &c : title.after)
+        c = static_cast<char>(0xA5);
+    const int32_t registered = CallPluginEntry(entry, reinterpret_cast<intptr_t>(&FieldHostQuery), title.text);
+    for (const char c : title.after)
+        if (c != static_cast<char>(0xA5)) {
+            Fault(FaultRecordOutsideFields, "damaged: the bytes after PluginEntry's 64-byte title buffer");
+            break;
+        }
+    title.text[TitleBufferBytes - 1] = '\0';
     Clear(line);
     Append(line, "Plug-in \"");
-    AppendMazoviaAsUtf8(line, title, TextLength(title), false);
+    AppendMazoviaAsUtf8(line, title.text, TextLength(title.text), false);
     Append(line, "\": PluginEntry returned ");
     AppendDecimal(line, registered);
     Append(line, "\n\n");

@@ -6,14 +6,16 @@
 #         -DDOCUMENT=faktura.txt -DWORK=<scratch folder> -P this file
 cmake_minimum_required(VERSION 3.25)
 
-# <breach>|<the field host's fault line>|<the Wine stand-in's fault line>
+# <breach>|<the field host's fault line>|<the Wine stand-in's fault line, or
+# nothing where it has no such check>
 set(cases
     "aux_past_field|host: fault 4 damaged: table 62's record buffer at \\+104|host: fault: damaged: table 62's record buffer at \\+104"
     "column_byte|host: fault 4 damaged: the print column at \\+29|host: fault: damaged: the print column at \\+29"
     "control_word|host: fault 1 the plug-in returned with the x87 control word 0x37f instead of the host's 0x27f|host: fault: the plug-in returned with the x87 control word 0x37f"
     "sticky_flag|host: fault 2 the plug-in returned with the x87 exception flags 0x20 set|host: fault: the plug-in returned with the x87 status flags 0x20"
     "fpu_stack|host: fault 3 the plug-in left the x87 stack unbalanced|host: fault: the plug-in left the x87 stack unbalanced"
-    "render_overrun|host: fault 5 the render callback wrote past its 1024-byte buffer|host: fault: the render callback wrote past its 1024-byte buffer")
+    "render_overrun|host: fault 5 the render callback wrote past its 1024-byte buffer|host: fault: the render callback wrote past its 1024-byte buffer"
+    "title_overrun|host: fault 4 damaged: the bytes after PluginEntry's 64-byte title buffer|")
 
 set(work ${WORK}/breaches)
 file(REMOVE_RECURSE ${work})

@@ -7,6 +7,7 @@
 //   sticky_flag      returns from the print event with the precision flag set
 //   fpu_stack        returns from the print event with a value left on the x87 stack
 //   render_overrun   writes a cell's text over the host's whole 1024-byte buffer
+//   title_overrun    writes a title of 67 characters into the host's buffer of 64
 #include <windows.h>
 
 #include <cstdint>
@@ -81,7 +82,9 @@ extern "C" int32_t __stdcall PluginEntry(void *query, char *title) {
     if (GetEnvironmentVariableA("FIELD_HOST_BREACH", breach, sizeof breach) == 0)
         breach[0] = '\0';
     if (title != nullptr)
-        std::strcpy(title, "Rule breaker");
+        std::strcpy(title, Breach("title_overrun")
+                               ? "Rule breaker, with a title far longer than any host's buffer for it"
+                               : "Rule breaker");
     salesTable = Host<uint8_t *(__stdcall *)(int32_t)>(52256)(45);
     savedCallback = *reinterpret_cast<EventCallback *>(salesTable + 0x68);
     *reinterpret_cast<EventCallback *>(salesTable + 0x68) = &OnEvent;
