@@ -302,9 +302,11 @@ void AppendPlace(TextBuilder &line, const void *address) {
 
 // An exception that nothing handles ends the run with one line that names
 // it and where it happened, never with the system's crash window. Only
-// system calls here: the process may be in any state.
+// system calls and the host's own buffers here: the process may be in any
+// state.
 LONG WINAPI ReportUnhandledException(EXCEPTION_POINTERS *exception) {
     const EXCEPTION_RECORD *record = exception->ExceptionRecord;
+    WriteFaults(); // what the host found before, above the line that ends the run
     static TextBuilder line;
     Clear(line);
     Append(line, FieldHostExceptionLine);
