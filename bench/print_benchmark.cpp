@@ -6,11 +6,16 @@
 //
 // The stand-in is quiet while the pieces are timed: its entry points then log
 // nothing, as a real host's do not, and what is timed is mostly the plug-in's.
-// The host calls that one cell and one computed line make are also timed on
-// their own, called directly with the same arguments; the plug-in's own share
-// is what remains. The yardstick is one bare snprintf("%.3f") of the same
-// quantity, measured in the same run. Every figure is the best of several
-// trials.
+// The host's share of a cell and of a computed line is timed on its own: its
+// entry points called directly with the same arguments, after the same reads
+// of each line's record (quantity and keys) in the same order, so that the
+// cache misses on the host's own records, which grow with the document and
+// with a shuffled order, are charged to the host. The plug-in's own share is
+// what remains. Two yardsticks, measured in the same run: one bare
+// snprintf("%.3f") of the same quantity, and the floor, the least work that a
+// cell needs (read the record, one lookup in a compact table, one division
+// rounded by FISTP, two integer formats, one copy), in the same order. Every
+// figure is the best of several trials.
 //
 // Run: bash scripts/run-benchmark.sh (builds first; the program must stand
 // beside opakzb.dll and VELTRA.dll).
@@ -123,112 +128,186 @@ double BestPerItem(int64_t items, Batch batch) {
     return best;
 }
 
-struct Figures {
-    double computedLine; // the begin event, per line
-    double cell;         // one quantity cell, the lines in order
-    double cellShuffled; // one quantity cell, the lines in no order
-    double cellHost;     // the host calls of one cell, alone
-    double lineHost;     // the host calls of one computed line, alone
-    double snprintfCell; // snprintf("%.3f") of the same quantity
-    double printoutLine; // the stand-in's whole printout, per line, logging as it does in tests
+// The best per-item time of many short runs (each one pass over a document),
+// over several trials: on a machine that other work shares, a run that no
+// other process interrupted is the one that tells what the code costs.
+template <typename Run>
+double BestPerItemOfRuns(int64_t runs, int64_t itemsPerRun, Run run) {
+    double best = 1e30;
+    for (int trial = 0; trial < Trials; ++trial) {
+        StandinClearLogs();
+        for (int64_t i = 0; i < runs; ++i)
+            best = std::min(best, run() / static_cast<double>(itemsPerRun));
+    }
+    StandinClearLogs();
+    return best;
+}
 
-    double cellOwn() const { return cell - cellHost; }
-    double cellShuffledOwn() const { return cellShuffled - cellHost; }
+// The orders in which the host asks for a document's cells.
+enum Order { InOrder, Shuffled, OrderCount };
+const char *const OrderNames[OrderCount] = {"in order", "shuffled"};
+
+struct Figures {
+    double computedLine;           // the begin event, per line
+    double lineHost;               // the host's share of one computed line
+    double cell[OrderCount];       // one quantity cell
+    double cellHost[OrderCount];   // the host's share of it: its records read, its calls
+    double floor[OrderCount];      // the least work of a cell, in the same order
+    double snprintfCell;           // snprintf("%.3f") of the same quantity
+    double printoutLine;           // the stand-in's whole printout, per line, logging as it does in tests
+
+    double cellOwn(Order order) const { return cell[order] - cellHost[order]; }
     double lineOwn() const { return computedLine - lineHost; }
 };
+
+// The floor's table: the factors by item key, open addressing over twice the
+// keys, the slot taken from the top bits of the key's product with 2^32 / the
+// golden ratio.
+struct FloorTable {
+    std::vector<uint32_t> keys; // 0: a free slot (no item key is 0:0 here)
+    std::vector<double> factors;
+    uint32_t shift = 32;
+
+    static uint32_t KeyOf(const DocLine &line) {
+        return static_cast<uint32_t>(static_cast<uint16_t>(line.itemKeyHigh)) << 16 |
+               static_cast<uint16_t>(line.itemKeyLow);
+    }
+    explicit FloorTable(const std::vector<DocLine> &lines, double factor) {
+        uint32_t bits = 1;
+        while ((size_t(1) << bits) < 2 * lines.size())
+            bits++;
+        shift = 32 - bits;
+        keys.assign(size_t(1) << bits, 0);
+        factors.assign(size_t(1) << bits, 0.0);
+        for (const DocLine &line : lines) {
+            uint32_t slot = Slot(KeyOf(line));
+            while (keys[slot] != 0 && keys[slot] != KeyOf(line))
+                slot = (slot + 1) & static_cast<uint32_t>(keys.size() - 1);
+            keys[slot] = KeyOf(line);
+            factors[slot] = factor;
+        }
+    }
+    uint32_t Slot(uint32_t key) const { return key * 2654435769u >> shift; }
+    const double &Find(uint32_t key) const {
+        uint32_t slot = Slot(key);
+        while (keys[slot] != key)
+            slot = (slot + 1) & static_cast<uint32_t>(keys.size() - 1);
+        return factors[slot];
+    }
+};
+
+// "[-]whole,fraction" of a number in units of the last of `decimals` decimals.
+char *FloorFixed(char *at, int32_t value, int decimals) {
+    uint32_t magnitude = static_cast<uint32_t>(value);
+    if (value < 0) {
+        *at++ = '-';
+        magnitude = 0u - magnitude;
+    }
+    char reversed[16];
+    int count = 0;
+    for (int i = 0; i < decimals; ++i, magnitude /= 10)
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+    reversed[count++] = ',';
+    do {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0)
+        *at++ = reversed[--count];
+    return at;
+}
+
+// The least work of a cell with packages: the record read, the factor looked
+// up, the packages in hundredths rounded by the FPU, two integer formats and
+// the copy into the host's buffer.
+void FloorCell(const DocLine &line, const FloorTable &table, char *text) {
+    const double &factor = table.Find(FloorTable::KeyOf(line));
+    const int32_t quantity = line.quantity;
+    int32_t hundredths;
+    const int32_t tenths = 10; // thousandths to hundredths of packages
+    __asm__("fildl %1\n\tfdivl %2\n\tfidivl %3\n\tfistpl %0"
+            : "=m"(hundredths)
+            : "m"(quantity), "m"(factor), "m"(tenths));
+    char cell[64];
+    char *at = cell;
+    *at++ = ' ';
+    *at++ = ' ';
+    at = FloorFixed(at, quantity, 3);
+    *at++ = '/';
+    at = FloorFixed(at, hundredths, 2);
+    *at++ = '\0';
+    std::memcpy(text, cell, static_cast<size_t>(at - cell));
+}
 
 Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
     Figures figures{};
     Document document(count, oneItem);
     const int64_t computations = std::max<int64_t>(1, LinesPerMeasurement / count);
     const int64_t passes = std::max<int64_t>(1, CellsPerMeasurement / count);
+    volatile double sink = 0;
 
-    figures.computedLine = BestPerItem(computations * count, [&] {
-        double spent = 0;
-        for (int64_t i = 0; i < computations; ++i) {
-            const double start = Seconds();
-            Raise(document, 2009);
-            spent += Seconds() - start;
-            Raise(document, 2013);
-            StandinClearLogs();
-        }
+    figures.computedLine = BestPerItemOfRuns(computations, count, [&] {
+        const double start = Seconds();
+        Raise(document, 2009);
+        const double spent = Seconds() - start;
+        Raise(document, 2013);
+        StandinClearLogs();
         return spent;
     });
+    // ... and the host's share of it: the line's keys and quantity read,
+    // its item selected and loaded, IsUsable.
+    figures.lineHost = BestPerItemOfRuns(computations, count, [&] {
+        const double start = Seconds();
+        for (const DocLine *line : document.pointers) {
+            *host.itemKeyHigh() = line->itemKeyHigh;
+            *host.itemKeyLow() = line->itemKeyLow;
+            sink = sink + host.loadItem(-1, 0) + host.isUsable(12.0, 1) + line->quantity;
+        }
+        return Seconds() - start;
+    });
+
+    // The lines in order, and in an order of no pattern, as a host that
+    // printed its lines out of order would ask for them.
+    std::vector<DocLine *> orders[OrderCount] = {document.pointers, document.pointers};
+    uint32_t state = 2026;
+    for (size_t i = orders[Shuffled].size(); i > 1; --i) {
+        state = state * 1103515245u + 12345u;
+        std::swap(orders[Shuffled][i - 1], orders[Shuffled][(state >> 8) % i]);
+    }
+    const auto perCell = [&](const std::vector<DocLine *> &lines, auto cell) {
+        return BestPerItemOfRuns(passes, count, [&] {
+            const double start = Seconds();
+            for (DocLine *line : lines)
+                cell(*line);
+            return Seconds() - start;
+        });
+    };
 
     Raise(document, 2009);
     const CellCallback render = reinterpret_cast<CellCallback>(StandinRenderSlot());
     char text[1024];
-    figures.cell = BestPerItem(passes * count, [&] {
-        double spent = 0;
-        for (int64_t pass = 0; pass < passes; ++pass) {
-            const double start = Seconds();
-            for (DocLine &line : document.lines)
-                render(4, &line.quantity, text, StandinRenderArg4);
-            spent += Seconds() - start;
-            StandinClearLogs();
-        }
-        return spent;
-    });
-    // The same cells in an order of no pattern, as a host that printed its
-    // lines out of order would ask for them.
-    std::vector<DocLine *> shuffled = document.pointers;
-    uint32_t state = 2026;
-    for (size_t i = shuffled.size(); i > 1; --i) {
-        state = state * 1103515245u + 12345u;
-        std::swap(shuffled[i - 1], shuffled[(state >> 8) % i]);
+    const FloorTable floorTable(document.lines, 12.0);
+    for (int order = 0; order < OrderCount; ++order) {
+        const std::vector<DocLine *> &lines = orders[order];
+        figures.cell[order] =
+            perCell(lines, [&](DocLine &line) { render(4, &line.quantity, text, StandinRenderArg4); });
+        // The host's share: the record's quantity and keys read, then
+        // IsUsable, RoundValue twice and QuantityFormat with a cell's arguments.
+        figures.cellHost[order] = perCell(lines, [&](DocLine &line) {
+            const double quantity = line.quantity;
+            sink = sink + (line.itemKeyHigh != 0) + line.itemKeyLow + host.isUsable(12.0, 1) +
+                   host.roundValue(quantity / 12.0, 1) + host.roundValue(quantity, 1);
+            sink = sink + (host.quantityFormat() != nullptr);
+        });
+        figures.floor[order] = perCell(lines, [&](DocLine &line) { FloorCell(line, floorTable, text); });
     }
-    figures.cellShuffled = BestPerItem(passes * count, [&] {
-        double spent = 0;
-        for (int64_t pass = 0; pass < passes; ++pass) {
-            const double start = Seconds();
-            for (DocLine *line : shuffled)
-                render(4, &line->quantity, text, StandinRenderArg4);
-            spent += Seconds() - start;
-        }
-        return spent;
-    });
     Raise(document, 2013);
 
-    // What the host's own entry points take of a cell: IsUsable, RoundValue
-    // twice and QuantityFormat with a cell's arguments.
-    volatile double sink = 0;
-    figures.cellHost = BestPerItem(passes * count, [&] {
-        double spent = 0;
-        for (int64_t pass = 0; pass < passes; ++pass) {
-            const double start = Seconds();
-            for (const DocLine &line : document.lines) {
-                const double quantity = line.quantity;
-                sink = sink + host.isUsable(12.0, 1) + host.roundValue(quantity / 12.0, 1) +
-                       host.roundValue(quantity, 1);
-                sink = sink + (host.quantityFormat() != nullptr);
-            }
-            spent += Seconds() - start;
-            StandinClearLogs();
-        }
-        return spent;
-    });
-    // ... and of a computed line: selecting and loading its item, IsUsable.
-    figures.lineHost = BestPerItem(computations * count, [&] {
-        double spent = 0;
-        for (int64_t i = 0; i < computations; ++i) {
-            const double start = Seconds();
-            for (const DocLine &line : document.lines) {
-                *host.itemKeyHigh() = line.itemKeyHigh;
-                *host.itemKeyLow() = line.itemKeyLow;
-                sink = sink + host.loadItem(-1, 0) + host.isUsable(12.0, 1);
-            }
-            spent += Seconds() - start;
-            StandinClearLogs();
-        }
-        return spent;
-    });
-
     char bare[64];
-    figures.snprintfCell = BestPerItem(passes * count, [&] {
+    figures.snprintfCell = BestPerItemOfRuns(passes, count, [&] {
         const double start = Seconds();
-        for (int64_t pass = 0; pass < passes; ++pass)
-            for (const DocLine &line : document.lines)
-                sink = sink + std::snprintf(bare, sizeof bare, "%.3f", line.quantity * 0.001);
+        for (const DocLine &line : document.lines)
+            sink = sink + std::snprintf(bare, sizeof bare, "%.3f", line.quantity * 0.001);
         return Seconds() - start;
     });
 
@@ -247,12 +326,11 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
 }
 
 // What the plug-in's x87 mode switch costs: the plug-in's own arithmetic of a
-// cell with packages (two pieces: the quotient, then the packages and units
-// from the host's rounded thousandths) and of a computed line (one piece),
-// each piece keeping the host's x87 state, switching to the plug-in's mode
-// and putting the host's state back, against the same arithmetic done
-// plainly. Both from the plug-in's own sources, linked in; the host's rounding
-// stands in as std::round.
+// cell with packages (the quotient; the rest of a cell of whole thousandths
+// is integers) and of a computed line (the addition), each keeping the host's
+// x87 state, switching to the plug-in's mode and putting the host's state
+// back, against the same arithmetic done plainly. Both from the plug-in's own
+// sources, linked in.
 struct ModeSwitchFigures {
     double cell; // per cell with packages
     double line; // per computed line
@@ -296,7 +374,7 @@ std::string Micro(double seconds) {
 
 std::string Ratio(double value) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
+    std::snprintf(text, sizeof text, "%.2f", value);
     return text;
 }
 
@@ -320,12 +398,14 @@ int main() {
         StandinAddItem(ItemKeyHighOf(i), ItemKeyLowOf(i), "Towar", "12");
     StandinSetQuiet(1);
 
-    std::printf("Printing through opakzb.dll in the stand-in host; times in microseconds, the best of %d trials.\n"
-                "  cell: one quantity cell (render request 4), the lines in order; line: the begin event's\n"
-                "  computation, per line;\n"
-                "  host: what the quiet stand-in's entry points take of it, timed alone; own: the rest;\n"
-                "  shuffled own: the own share of a cell when the lines are asked for in no order (their\n"
-                "  records then come from all over memory as well);\n"
+    std::printf("Printing through opakzb.dll in the stand-in host; times in microseconds, each the best of\n"
+                "  %d trials of many runs (one pass over the document each).\n"
+                "  cell: one quantity cell (render request 4); host: the host's share of it (the line's\n"
+                "  record read, its entry points called with the cell's arguments, in the same order);\n"
+                "  own: the rest, the plug-in's own share; floor: the least work that a cell needs (the\n"
+                "  record read, one lookup in a compact table, one FDIV/FISTP, two integer formats, one\n"
+                "  copy), in the same order;\n"
+                "  line: the begin event's computation, per line, with its host share and own share;\n"
                 "  snprintf: one bare snprintf(\"%%.3f\") of the same quantity (MinGW's runtime);\n"
                 "  printout/line: the stand-in's whole printout, logging every call, its own formatting\n"
                 "  and checks included.\n\n",
@@ -334,19 +414,26 @@ int main() {
     for (bool oneItem : {false, true}) {
         std::printf("%s\n", oneItem ? "All lines of one stock item (its entry is the first):"
                                     : "Each line its own stock item (a different entry for every cell):");
-        std::printf("   lines |    cell    host     own shuffled own |    line    host     own | snprintf | "
-                    "cell/snprintf own/snprintf | printout/line\n");
+        std::printf("   lines | order    |    cell    host     own   floor | own/floor own/snprintf | "
+                    "snprintf |    line    host     own line-own/snprintf | printout/line\n");
         for (int size = 0; size < SizeCount; ++size) {
             const int32_t count = SizesOfDocuments[size];
             const Figures f = Measure(count, oneItem, host);
             if (!oneItem)
                 ownItems[size] = f;
-            std::printf("  %6d |%s%s%s     %s |%s%s%s | %s | %13s %12s |      %s\n", count, Micro(f.cell).c_str(),
-                        Micro(f.cellHost).c_str(), Micro(f.cellOwn()).c_str(), Micro(f.cellShuffledOwn()).c_str(),
-                        Micro(f.computedLine).c_str(),
-                        Micro(f.lineHost).c_str(), Micro(f.lineOwn()).c_str(), Micro(f.snprintfCell).c_str(),
-                        Ratio(f.cell / f.snprintfCell).c_str(), Ratio(f.cellOwn() / f.snprintfCell).c_str(),
-                        Micro(f.printoutLine).c_str());
+            for (int order = 0; order < OrderCount; ++order) {
+                const Order o = static_cast<Order>(order);
+                std::printf("  %6d | %-8s |%s%s%s%s | %9s %12s | %s |", count, OrderNames[o],
+                            Micro(f.cell[o]).c_str(), Micro(f.cellHost[o]).c_str(), Micro(f.cellOwn(o)).c_str(),
+                            Micro(f.floor[o]).c_str(), Ratio(f.cellOwn(o) / f.floor[o]).c_str(),
+                            Ratio(f.cellOwn(o) / f.snprintfCell).c_str(), Micro(f.snprintfCell).c_str());
+                if (o == InOrder)
+                    std::printf("%s%s%s %18s |      %s\n", Micro(f.computedLine).c_str(), Micro(f.lineHost).c_str(),
+                                Micro(f.lineOwn()).c_str(), Ratio(f.lineOwn() / f.snprintfCell).c_str(),
+                                Micro(f.printoutLine).c_str());
+                else
+                    std::printf("%44s |\n", "");
+            }
             std::fflush(stdout);
         }
         std::printf("\n");
@@ -355,18 +442,29 @@ int main() {
     const ModeSwitchFigures modeSwitch = MeasureModeSwitch();
     std::printf("The plug-in's own x87 mode around its arithmetic (53-bit precision, exceptions masked, the\n"
                 "host's state put back), beyond the same arithmetic done plainly:\n"
-                "  per cell with packages (2 switches): %s\n  per computed line (1 switch):        %s\n\n",
+                "  per cell with packages (1 switch):   %s\n  per computed line (1 switch):        %s\n\n",
                 Micro(modeSwitch.cell).c_str(), Micro(modeSwitch.line).c_str());
 
     // The summary, for documents whose lines each have an item of their own.
     const Figures &first = ownItems[0];
     const Figures &last = ownItems[SizeCount - 1];
     double worstOwnPerSnprintf = 0;
-    for (const Figures &f : ownItems)
-        worstOwnPerSnprintf = std::max(worstOwnPerSnprintf, f.cellOwn() / f.snprintfCell);
+    double worstOwnPerFloor = 0;
+    double worstShuffledPerInOrder = 0;
+    double worstLinePerSnprintf = 0;
+    for (const Figures &f : ownItems) {
+        worstOwnPerSnprintf = std::max(worstOwnPerSnprintf, f.cellOwn(InOrder) / f.snprintfCell);
+        worstOwnPerFloor = std::max(worstOwnPerFloor, f.cellOwn(InOrder) / f.floor[InOrder]);
+        worstShuffledPerInOrder = std::max(worstShuffledPerInOrder, f.cellOwn(Shuffled) / f.cellOwn(InOrder));
+        worstLinePerSnprintf = std::max(worstLinePerSnprintf, f.lineOwn() / f.snprintfCell);
+    }
     std::printf("per-cell cost from %d to %d lines: x%.2f (own share x%.2f)\n", SizesOfDocuments[0],
-                SizesOfDocuments[SizeCount - 1], last.cell / first.cell, last.cellOwn() / first.cellOwn());
+                SizesOfDocuments[SizeCount - 1], last.cell[InOrder] / first.cell[InOrder],
+                last.cellOwn(InOrder) / first.cellOwn(InOrder));
     std::printf("own share per cell / snprintf, worst size: x%.2f\n", worstOwnPerSnprintf);
+    std::printf("own share per cell / floor, worst size: x%.2f\n", worstOwnPerFloor);
+    std::printf("own share per cell shuffled / in order, worst size: x%.2f\n", worstShuffledPerInOrder);
+    std::printf("computed line's own share / snprintf, worst size: x%.2f\n", worstLinePerSnprintf);
     std::fflush(stdout);
 
     StandinSetQuiet(0);

@@ -7,6 +7,9 @@
 # The guide goes in as a web page made from docs/instrukcja.md, with the
 # picture of the sample printout drawn from what the stand-in host prints
 # through the DLL just built (generators/user_guide_page.py).
+#
+# Both texts name the version given to project() and whom a report goes to
+# (SUPPORT_TEXT, cmake/support_contact.cmake): the generators fill them in.
 
 set(RELEASE_NAME opakzb-${PROJECT_VERSION})
 set(RELEASE_ZIP ${CMAKE_BINARY_DIR}/${RELEASE_NAME}.zip)
@@ -29,9 +32,11 @@ add_custom_command(
             --plugin $<TARGET_FILE:opakzb>
             --document ${RELEASE_SAMPLE_DOCUMENT}
             --settings ${CMAKE_BINARY_DIR}/user_guide_printout.ini
+            --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}"
             --output ${RELEASE_USER_GUIDE_PAGE}
     DEPENDS opakzb veltra_host veltra ${RELEASE_USER_GUIDE} ${RELEASE_SAMPLE_DOCUMENT}
             ${PROJECT_SOURCE_DIR}/generators/user_guide_page.py
+            ${PROJECT_SOURCE_DIR}/generators/package_texts.py
     COMMENT "Making the user guide page instrukcja.html"
     VERBATIM)
 
@@ -48,10 +53,12 @@ add_custom_target(release
             --notepad-text ${RELEASE_NOTEPAD_TEXT}
             --page ${RELEASE_USER_GUIDE_PAGE}
             --source ${PROJECT_SOURCE_DIR}
+            --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}"
             --time=${RELEASE_TIME}
             --output ${RELEASE_ZIP}
     DEPENDS opakzb sprawdz ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE}
             ${PROJECT_SOURCE_DIR}/generators/release_package.py
+            ${PROJECT_SOURCE_DIR}/generators/package_texts.py
     BYPRODUCTS ${RELEASE_ZIP}
     COMMENT "Making the release package ${RELEASE_NAME}.zip"
     VERBATIM)

@@ -17,6 +17,7 @@
 add_library(compat_redirection OBJECT ${FRAME_COMPAT_SOURCES})
 target_include_directories(compat_redirection PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(compat_redirection PUBLIC message_format)
+plugin_code(compat_redirection)
 
 # compat_import_library(<target name> <module name> <.def file>)
 # An import library target for a module that the plug-in delay-loads; its

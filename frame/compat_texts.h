@@ -13,7 +13,9 @@ inline constexpr char Kernel32Module[] = "KERNEL32.dll";
 inline constexpr char User32Module[] = "USER32.DLL";
 inline constexpr char Gdi32Module[] = "GDI32.DLL";
 
-// The one TELVI function that the Windows 9x family lacks; the host supplies it.
+// The one TELVI function that the host's own module is asked for first on
+// the Windows 9x family, which lacks it (the host supplies it there); the
+// others, those that 9x lacks too among them, are looked up in KERNEL32 first.
 inline constexpr char SpinCountFunction[] = "InitializeCriticalSectionAndSpinCount";
 
 // Function name, then module name.

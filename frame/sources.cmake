@@ -19,3 +19,6 @@ set(FRAME_NO_TLS_SOURCES ${frame_dir}/no_tls_directory.cpp)
 # The DLL's entry routine and that guard: what makes a library start as the
 # plug-in does.
 set(FRAME_DLL_START_SOURCES ${frame_dir}/dll_start.cpp ${FRAME_NO_TLS_SOURCES})
+# The frame's texts, written in UTF-8, in the host's code page.
+include(${frame_dir}/../cmake/code_pages.cmake)
+code_page_header(MAZOVIA ${frame_dir}/frame_texts.h.in ${CMAKE_BINARY_DIR}/generated/frame/frame_texts.h)

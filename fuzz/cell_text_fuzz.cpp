@@ -4,6 +4,10 @@
 // text: two spaces, the units, '/' and the packages when there are
 // packages, each number by the slow reference formatter, with commas.
 //
+// The shortcut for whole thousandths reads the same units and packages as the
+// host's rounded thousandths: where it takes a cell, the cell is the
+// reference text of the thousandths × 0.001, and it stays within its length.
+//
 // Input: the units' bits (8 bytes), the packages' bits (8), the decimals (4),
 // whether there are packages (the lowest bit of 1 byte), a buffer size (2).
 #include "fuzz/fuzz_support.h"
@@ -64,6 +68,29 @@ void CheckCell(double units, int decimals, bool withPackages, double packages, s
         fuzz::Fail("cell with a decimal point: " + describe);
 }
 
+void CheckWholeCell(double unitThousandths, int decimals, bool withPackages, double packageThousandths) {
+    const size_t size = MaxWholeCellLength + 1;
+    fuzz::GuardedBuffer buffer(size);
+    if (!ComposeWholeThousandthsCell(buffer.data(), fuzz::BitsOf(unitThousandths), decimals, withPackages,
+                                     fuzz::BitsOf(packageThousandths))) {
+        if (!buffer.GuardsIntact())
+            fuzz::Fail("the shortcut wrote past its cell when it declined");
+        return;
+    }
+    const double units = unitThousandths * 0.001;
+    const double packages = packageThousandths * 0.001;
+    const std::string describe = "as thousandths: " + Describe(units, decimals, withPackages, packages, size);
+    if (!buffer.GuardsIntact() || std::memchr(buffer.data(), '\0', size) == nullptr)
+        fuzz::Fail("the shortcut's cell past its length: " + describe);
+    std::string expected = "  " + WithCommas(SlowFormatFixed(units, decimals).Prefix(size));
+    if (withPackages)
+        expected += "/" + WithCommas(SlowFormatFixed(packages, 2).Prefix(size));
+    const std::string got(buffer.data());
+    if (got != expected)
+        fuzz::Fail("shortcut's cell '" + fuzz::Printable(got) + "', reference '" + fuzz::Printable(expected) +
+                   "': " + describe);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -78,5 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const SlowFixedText packagesText = SlowFormatFixed(packages, 2);
     CheckCell(units, decimals, withPackages, packages, RenderBufferSize, unitsText, packagesText);
     CheckCell(units, decimals, withPackages, packages, bufferSize, unitsText, packagesText);
+    CheckWholeCell(units, decimals, withPackages, packages);
     return 0;
 }

@@ -200,6 +200,10 @@ void WriteCellTextSeeds(SeedFolder seeds) {
         // Decimals that fill the render buffer exactly, and just overfill it.
         {12.0, 2.0, 1013, true}, {12.0, 2.0, 1014, true}, {12.0, 2.0, 1019, true}, {12.0, 2.0, 1020, true},
         {12.0, 2.0, 32767, true}, {12.0, 0.0, 1020, false}, {1e23, 1e23, 3, true}, {-DBL_MAX, DBL_MAX, 2, true},
+        // Whole thousandths, which the shortcut reads the same bits as: ties,
+        // the largest it takes, and the first it declines.
+        {12000.0, 4000.0, 3, true}, {1005.0, 2145.0, 2, true}, {2147483647.0, -2147483647.0, 9, true},
+        {2147483648.0, 1.0, 0, true}, {-0.0, -0.0, 1, true},
     };
     for (const auto &cell : cells)
         for (uint16_t size : {1024, 1, 3, 9, 14})

@@ -5,7 +5,11 @@ SHA256SUMS` checks inside that folder.
 
     release_package.py --name opakzb-1.0.0 --dll opakzb.dll --check-program sprawdz.exe
         --notepad-text docs/CZYTAJ.txt --page instrukcja.html
+        --version 1.0.0 --support-text <whom a report goes to>
         --source <the source tree> [--time SECONDS] --output opakzb-1.0.0.zip
+
+CZYTAJ.txt gets its fields filled (package_texts.py), a line that grew past
+78 characters through them broken again.
 
 The same inputs give the same zip, byte for byte: the entries stand in a fixed
 order, each with the time of the source's last commit (or --time, seconds
@@ -20,11 +24,16 @@ import sys
 import time
 import zipfile
 
+import package_texts
+
+# Notepad's window at its usual size, and a printout, hold this many.
+NOTEPAD_LINE_LENGTH = 78
+
 # Before the first commit, or outside a git checkout, the zip's own epoch.
 NO_COMMIT_TIME = (1980, 1, 1, 0, 0, 0)
 
 
-def notepad_text(path):
+def notepad_text(path, given):
     """The plain text as the Notepad of every Polish Windows opens it: the code
     page Windows-1250 without a byte-order mark, which Notepad before Windows
     2000 cannot read and which would be a stray character to it, and CRLF line
@@ -35,7 +44,20 @@ def notepad_text(path):
         text = f.read().replace("\r\n", "\n")
     if not text.endswith("\n"):
         text += "\n"
-    return text.replace("\n", "\r\n").encode("cp1250")
+    lines = []
+    for line in text.split("\n"):
+        if any(field in line for field in package_texts.FIELDS):
+            line = package_texts.filled(line, given)
+            if len(line) > NOTEPAD_LINE_LENGTH:
+                lines += package_texts.wrapped(line, NOTEPAD_LINE_LENGTH)
+                continue
+        lines.append(line)
+    text = "\n".join(lines)
+    try:
+        return text.replace("\n", "\r\n").encode("cp1250")
+    except UnicodeEncodeError as failure:
+        raise SystemExit("release_package.py: %s: %r has no Windows-1250 byte"
+                         % (path, failure.object[failure.start:failure.end]))
 
 
 def page_text(path):
@@ -67,6 +89,7 @@ def main():
     for name in ("name", "dll", "check-program", "notepad-text", "page", "source", "output"):
         options.add_argument("--" + name, required=True)
     options.add_argument("--time", help="empty for the last commit's time")
+    package_texts.add_options(options)
     given = options.parse_args()
 
     with open(given.dll, "rb") as f:
@@ -75,7 +98,7 @@ def main():
         check_program = f.read()
     files = [("opakzb.dll", dll),
              ("sprawdz.exe", check_program),
-             ("CZYTAJ.txt", notepad_text(given.notepad_text)),
+             ("CZYTAJ.txt", notepad_text(given.notepad_text, given)),
              ("instrukcja.html", page_text(given.page))]
     # Plain ASCII, which needs no mark (sha256sum would read one as part of
     # its first checksum), with CRLF, which sha256sum accepts.

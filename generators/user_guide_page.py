@@ -9,6 +9,7 @@ from what the stand-in host prints now, so it shows what the DLL prints.
     user_guide_page.py --guide docs/instrukcja.md --cmark cmark-gfm
         --run <wine wrapper> --host veltra_host.exe --plugin opakzb.dll
         --document examples/faktura.txt --settings <scratch file>
+        --version 1.0.0 --support-text <whom a report goes to>
         --output instrukcja.html
 
 The page is UTF-8 with LF line ends; the package step gives it CRLF, as every
@@ -21,6 +22,8 @@ import os
 import re
 import subprocess
 import sys
+
+import package_texts
 
 PICTURE_SLOT = "XOBRAZWYDRUKUX"
 MARK_LINE = re.compile(r"\n<!-- OBRAZ WYDRUKU[^\n]*-->\n")
@@ -202,12 +205,15 @@ def printout_picture(printed):
     widest = max(len(line) for line in shown_lines)
 
     # The picture, in its own units: a character is 6 wide and 10 high, a
-    # line 13; shown a quarter larger, the printout's characters at 12.5
-    # pixels. The frame's stroke stands half a unit either side of its edge:
-    # one unit less keeps its right and bottom sides inside the picture.
-    pad, char_width, line_height, label_space = 10, 6, 13, 130
-    picture_width = 2 * pad + widest * char_width + 12 + label_space
-    picture_height = 2 * pad + len(shown_lines) * line_height
+    # line 13; shown a quarter larger, the printout's characters and the
+    # labels at 12.5 pixels, which a phone shows as they are: the picture
+    # never shrinks on a screen, its frame scrolls instead (STYLE). The
+    # frame's stroke stands half a unit either side of its edge: one unit
+    # less keeps its right and bottom sides inside the picture.
+    pad, char_width, line_height, label_space = 10, 6, 13, 160
+    # Whole multiples of 4, so that the shown size is exactly a quarter larger.
+    picture_width = -(-(2 * pad + widest * char_width + 12 + label_space) // 4) * 4
+    picture_height = -(-(2 * pad + len(shown_lines) * line_height) // 4) * 4
 
     def line_top(n):
         return pad + (n - first) * line_height
@@ -243,15 +249,16 @@ def printout_picture(printed):
         column_h=column_h, column_right=column_right,
         footer_x=pad - 2, footer_y=footer_top - 1, footer_w=footer_width * char_width + 4,
         label_x=label_x, pointer_y=column_top + 6,
-        label_y1=column_top + 9, label_y2=column_top + 20,
+        label_y1=column_top + 9, label_y2=column_top + 21,
         footer_label_x=pad + footer_width * char_width + 10, footer_label_y=footer_top + 9,
         mark_style='fill="#fff0a0" stroke="#b88a00" stroke-width="1"',
-        label_style='font-family="Arial, Helvetica, sans-serif" font-size="9" fill="#5c4000"',
+        label_style='font-family="Arial, Helvetica, sans-serif" font-size="10" fill="#5c4000"',
         lines_svg=lines_svg, lines_text=lines_text)
     return PICTURE.format(**values)
 
 
 PICTURE = """\
+<p class="przewin">Obraz jest szerszy niż ekran: przesuń go palcem w bok.</p>
 <div class="rysunek">
 <svg width="{shown_width}" height="{shown_height}" viewBox="0 0 {picture_width} {picture_height}" \
 role="img" aria-label="Przykładowa faktura wydrukowana z wtyczką">
@@ -270,47 +277,72 @@ role="img" aria-label="Przykładowa faktura wydrukowana z wtyczką">
 </div>
 <pre class="kopia">{lines_text}</pre>
 <p class="podpis">Przykładowa faktura wydrukowana z wtyczką. Zaznaczone są rubryka
-ilości, w której każdy wiersz ma ilość i liczbę opakowań zbiorczych, oraz suma
+ilości, w której wiersz ma ilość i liczbę opakowań zbiorczych, oraz suma
 opakowań dokumentu, którą wzór tego wydruku pokazuje po „Uwagi:” z pola
-uwagi1_40x1.</p>"""
+uwagi1_40x1. Wiersze 5, 8 i 12 pokazują samą ilość: mąka nie ma wpisanej
+liczby sztuk w opakowaniu, przy kiełbasie wpisano „0,5” z przecinkiem, co
+wtyczka odczytuje jako 0 (wpis „0.5” dałby 6,50 opakowania), a usługa
+transportowa nie jest towarem z magazynu.</p>"""
 
 
 # -------------------------------------------------------------------- the page
 
-# Plain CSS 2 that old browsers read too; on a narrow screen the picture
-# shrinks to the width, code and boxes wrap, and a table that is still too
-# wide scrolls within its own frame, never the page. Browsers before inline SVG (Internet
-# Explorer 8 and older, which also read conditional comments) show the
-# printout's text copy in place of the picture.
+# Plain CSS 2 that old browsers read too, and media queries, which those
+# pass over. On a phone the text is 16 px; code and boxes wrap; the picture
+# keeps its readable scale in a frame that scrolls sideways, with a hint
+# above it while it is wider than the screen; a table turns into one card
+# per row, each value under its column's name (data-label, framed_tables),
+# so that no value is ever cut. The page itself never scrolls sideways.
+# Browsers before inline SVG (Internet Explorer 8 and older, which also
+# read conditional comments) show the printout's text copy in place of the
+# picture. Printed, the part for the IT person starts a page, and no
+# heading or lone line of a paragraph is left at a page's foot or head.
+PICTURE_WIDEST_SCREEN = 760  # px: wider than the picture with the page's margins
 STYLE = """\
 @page { size: A4; margin: 15mm 15mm 18mm 15mm; }
 body { font-family: Arial, Helvetica, sans-serif; font-size: 11pt; line-height: 1.4;
-       color: #000000; background: #ffffff; margin: 1em auto; padding: 0 1em; max-width: 46em; }
+       color: #000000; background: #ffffff; margin: 1em auto; padding: 0 1em; max-width: 48em; }
 h1 { font-size: 17pt; line-height: 1.2; }
 h2 { font-size: 14pt; margin-top: 1.6em; border-bottom: 1px solid #999999; }
 h3 { font-size: 12.5pt; margin-top: 1.4em; }
 h4 { font-size: 11pt; margin-top: 1.2em; }
+p, li, td, blockquote { orphans: 2; widows: 2; }
 code, pre { font-family: "Courier New", Courier, monospace; font-size: 10pt; }
-code { white-space: pre-wrap; word-wrap: break-word; }
-pre code { white-space: inherit; }
+code { white-space: nowrap; background: #eeeeee; }
+pre code { white-space: inherit; background: transparent; }
 pre { background: #f4f4f4; border: 1px solid #cccccc; padding: 0.4em 0.6em; white-space: pre-wrap; word-wrap: break-word; overflow-x: auto; }
-.tabela { overflow-x: auto; margin: 0.6em 0; }
+.tabela { margin: 0.6em 0; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #999999; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
 th { background: #eeeeee; }
 blockquote { margin: 0.6em 0 0.6em 1em; padding-left: 0.8em; border-left: 3px solid #cccccc; }
 .obraz { margin: 1em 0; }
-.rysunek svg { max-width: 100%; height: auto; }
+.rysunek { overflow-x: auto; }
+.przewin { display: none; font-size: 10pt; color: #5c4000; margin: 0 0 0.3em 0; }
 .kopia { display: none; }
 .podpis { font-size: 10pt; color: #333333; }
+@media screen and (max-width: 40em) {
+  body { font-size: 16px; }
+  table, thead, tbody, tr, th, td { display: block; }
+  thead { display: none; }
+  tr { border: 1px solid #999999; margin: 0 0 0.6em 0; padding: 0.3em 0.5em; }
+  td { border: none; padding: 0.15em 0; }
+  td:before { content: attr(data-label); display: block; font-size: 10pt; font-weight: bold; color: #444444; }
+  td.puste { display: none; }
+}
+@media screen and (max-width: %dpx) {
+  .przewin { display: block; }
+}
 @media print {
   body { margin: 0; padding: 0; max-width: none; font-size: 10pt; }
   a { color: #000000; text-decoration: none; }
   h1, h2, h3, h4 { page-break-after: avoid; }
+  h2[id$="dla-informatyka"] { page-break-before: always; }
   pre, blockquote, tr, .obraz, .wstep { page-break-inside: avoid; }
-  .tabela, pre { overflow: visible; }
+  .rysunek, pre { overflow: visible; }
+  .rysunek svg { max-width: 100%%; height: auto; }
 }
-"""
+""" % PICTURE_WIDEST_SCREEN
 OLD_BROWSER_STYLE = ('<!--[if lt IE 9]><style type="text/css">.rysunek { display: none; } '
                      '.kopia { display: block; }</style><![endif]-->')
 
@@ -335,30 +367,80 @@ LEAD_IN = r"(?:<p>(?:(?!</p>).)*</p>\n)"
 TABLE_OR_BOX = re.compile(r"(%s?)(<table>.*?</table>\n)|(%s)(<pre>.*?</pre>\n)" % (LEAD_IN, LEAD_IN), re.S)
 
 
+def labelled_cells(table):
+    """Each cell of a table's body with data-label, its column's name as text,
+    which a narrow screen shows above the value; an empty cell with the class
+    puste, which it leaves out."""
+    names = [re.sub(r"<[^>]*>", "", name) for name in re.findall(r"<th[^>]*>(.*?)</th>", table, re.S)]
+
+    def row(found):
+        cells = iter(names)
+
+        def cell(cell_found):
+            name = next(cells, "").replace('"', "&quot;")
+            empty = cell_found.group(2).strip() == ""
+            return '<td%s data-label="%s"%s>%s</td>' % (
+                cell_found.group(1), name, ' class="puste"' if empty else "", cell_found.group(2))
+        return re.sub(r"<td([^>]*)>(.*?)</td>", cell, found.group(0), flags=re.S)
+    return re.sub(r"<tr>.*?</tr>", row, table, flags=re.S)
+
+
 def framed_tables(body):
-    """Each table in a frame of its own that scrolls when the table is wider
-    than the screen, and each table or box with the paragraph that leads into
-    it kept on one printed page."""
+    """Each table in a frame of its own, its cells labelled, and each table or
+    box with the paragraph that leads into it kept on one printed page."""
     def frame(found):
         lead_in, table, box_lead_in, box = found.groups()
         if table is not None:
+            table = labelled_cells(table)
             block = '<div class="tabela">\n%s</div>\n' % table
             return '<div class="wstep">\n%s%s</div>\n' % (lead_in, block) if lead_in else block
         return '<div class="wstep">\n%s%s</div>\n' % (box_lead_in, box)
     return TABLE_OR_BOX.sub(frame, body)
 
 
+NO_BREAK = "\u00a0"
+# Polish typesetting keeps a one-letter word on the line of the word after it.
+ONE_LETTER_WORD = re.compile(r"(?<![\w\u00a0.,/-])([aiouwzAIOUWZ])[ \n]+")
+KEPT_AS_WRITTEN = re.compile(r"(<(pre|svg|code|style|title)\b.*?</\2>|<[^>]*>)", re.S)
+
+
+def typeset(body):
+    """The body's text with a no-break space after each one-letter word, and
+    the leading spaces of a code span, which belong to the cell's exact text,
+    as no-break spaces, so that they neither break the line nor vanish.
+    Markup and the content of boxes, the picture and code stay as they are."""
+    parts = KEPT_AS_WRITTEN.split(body)
+    out = []
+    for n, part in enumerate(parts):
+        if n % 3 == 2:
+            continue  # the tag name captured for the back-reference
+        if n % 3 == 1:
+            if part.startswith("<code>"):
+                inner = part[len("<code>"):-len("</code>")]
+                lead = len(inner) - len(inner.lstrip(" "))
+                part = "<code>" + NO_BREAK * lead + inner[lead:] + "</code>"
+            out.append(part)
+        else:
+            out.append(ONE_LETTER_WORD.sub(lambda found: found.group(1) + NO_BREAK, part))
+    return "".join(out)
+
+
 def main():
     options = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     for name in ("guide", "cmark", "run", "host", "plugin", "document", "settings", "output"):
         options.add_argument("--" + name, required=True)
+    package_texts.add_options(options)
     given = options.parse_args()
     try:
         body = guide_body(given.guide, given.cmark, given.output + ".md")
         body, title = name_headings(body)
+        # The fields pass the converter as plain words; their values go in as
+        # text, so that nothing in a contact is read as Markdown or markup.
+        body = package_texts.filled(body, given, escaped)
+        title = package_texts.filled(title, given, escaped)
         printed = standin_output(given.run, given.host, given.plugin, given.document, given.settings)
         picture = '<div class="obraz">\n%s\n</div>' % printout_picture(printed)
-        body = framed_tables(body.replace("<p>%s</p>" % PICTURE_SLOT, picture))
+        body = framed_tables(typeset(body.replace("<p>%s</p>" % PICTURE_SLOT, picture)))
     except (Failure, OSError, subprocess.SubprocessError) as failure:
         sys.stderr.write("user_guide_page.py: %s\n" % failure)
         return 1

@@ -48,15 +48,30 @@ bool WholeThousandths(uint64_t bits, Thousandths &number) {
     return true;
 }
 
-constexpr uint32_t PowersOfTen[] = {1, 10, 100, 1000};
 constexpr int ThousandthDigits = 3;
+
+// Every division below is by a constant, which the compiler turns into a
+// multiplication: a DIV takes dozens of cycles on this CPU.
 
 // Whether the thousandths lie exactly halfway between two texts of `decimals`
 // (below 3) decimals: the product × 0.001 then lies a hair to either side, and
 // only the full conversion knows which.
 bool IsTie(uint32_t magnitude, int decimals) {
-    const uint32_t dropped = PowersOfTen[ThousandthDigits - decimals];
-    return magnitude % dropped == dropped / 2;
+    switch (decimals) {
+    case 0: return magnitude % 1000 == 500;
+    case 1: return magnitude % 100 == 50;
+    default: return magnitude % 10 == 5;
+    }
+}
+
+// The thousandths rounded to the nearest of `decimals` (below 3) decimals,
+// still counted in thousandths; no tie comes here.
+uint32_t RoundedThousandths(uint32_t magnitude, int decimals) {
+    switch (decimals) {
+    case 0: return (magnitude + 500) / 1000 * 1000;
+    case 1: return (magnitude + 50) / 100 * 100;
+    default: return (magnitude + 5) / 10 * 10;
+    }
 }
 
 // Writes the digits of value, most significant first; returns the end.
@@ -73,29 +88,24 @@ char *PutDigits(char *at, uint32_t value) {
 }
 
 // "[-]units,decimals" of thousandths with 0 to 9 decimals, none of them a tie.
-char *PutFixed(char *at, Thousandths number, int decimals) {
+// Inlined, so that the packages' constant decimals leave no division by a
+// variable behind.
+[[gnu::always_inline]] inline char *PutFixed(char *at, Thousandths number, int decimals) {
     if (number.negative)
         *at++ = '-';
-    uint32_t shown = number.magnitude; // in units of the last decimal shown, for decimals below 3
-    int padding = 0;                   // zeros after the thousandths
-    if (decimals < ThousandthDigits) {
-        const uint32_t dropped = PowersOfTen[ThousandthDigits - decimals];
-        shown = shown / dropped + (shown % dropped > dropped / 2 ? 1 : 0);
-    } else {
-        padding = decimals - ThousandthDigits;
-    }
-    const int fractionDigits = decimals < ThousandthDigits ? decimals : ThousandthDigits;
-    const uint32_t scale = PowersOfTen[fractionDigits];
-    at = PutDigits(at, shown / scale);
+    const uint32_t shown =
+        decimals < ThousandthDigits ? RoundedThousandths(number.magnitude, decimals) : number.magnitude;
+    at = PutDigits(at, shown / 1000);
     if (decimals == 0)
         return at;
     *at++ = ',';
-    uint32_t fraction = shown % scale;
-    for (uint32_t place = scale / 10; place != 0; place /= 10) {
-        *at++ = char('0' + fraction / place);
-        fraction %= place;
-    }
-    for (; padding > 0; padding--)
+    const uint32_t fraction = shown % 1000;
+    const char digits[ThousandthDigits] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10),
+                                           char('0' + fraction % 10)};
+    int index = 0;
+    for (; index < decimals && index < ThousandthDigits; index++)
+        *at++ = digits[index];
+    for (; index < decimals; index++)
         *at++ = '0';
     return at;
 }

@@ -16,12 +16,16 @@ namespace {
 // cell before it found. When that one has the key and is the first of it,
 // the lookup takes it without touching the slots: reading the table and the
 // bits from start to end costs far less, in a long document, than jumping
-// about the slots.
+// about the slots. A host that asks for the cells in another order would pay
+// for that guess with a read of a far entry each time: once a guess has
+// failed, the lookup goes straight to the slots, and guesses again when the
+// slots find the entry that the guess would have found.
 struct FactorIndex {
     uint32_t *slots;      // null: no index, the table is scanned
     uint32_t *firstBits;  // bit p: entry p is the first of its key
     uint32_t slotBits;    // the slot count is 2 to this power, at least 2
     int32_t nextPosition; // the entry after the one found last
+    bool guessing;        // the cells come in line order, as far as the last ones tell
 };
 
 FactorIndex PackageFactorIndex;
@@ -95,7 +99,7 @@ void IndexPackageFactors(const FactorTable &table) {
             firstBits[position >> 5] |= uint32_t(1) << (position & 31);
         }
     }
-    PackageFactorIndex = {slots, firstBits, slotBits, 0};
+    PackageFactorIndex = {slots, firstBits, slotBits, 0, true};
 }
 
 bool FactorIndexExists() { return PackageFactorIndex.slots != nullptr; }
@@ -106,7 +110,8 @@ bool FindIndexedFactor(const FactorTable &table, int16_t itemKeyHigh, int16_t it
         return false;
     const uint32_t key = KeyOf(itemKeyHigh, itemKeyLow);
     const int32_t next = PackageFactorIndex.nextPosition;
-    if (next < table.count && SameKey(table.entries[next], key) && IsFirstOfItsKey(next)) {
+    if (PackageFactorIndex.guessing && next < table.count && SameKey(table.entries[next], key) &&
+        IsFirstOfItsKey(next)) {
         PackageFactorIndex.nextPosition = next + 1;
         found = &table.entries[next];
         return true;
@@ -122,6 +127,7 @@ bool FindIndexedFactor(const FactorTable &table, int16_t itemKeyHigh, int16_t it
         }
         const uint32_t position = slots[slot] - 1;
         if (SameKey(table.entries[position], key)) {
+            PackageFactorIndex.guessing = static_cast<int32_t>(position) == next;
             PackageFactorIndex.nextPosition = static_cast<int32_t>(position) + 1;
             found = &table.entries[position];
             return true;

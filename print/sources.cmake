@@ -15,3 +15,6 @@ set(PRINT_HOST_SOURCES
     ${print_dir}/quantity_column.cpp
     ${print_dir}/print_cleanup.cpp
     ${print_dir}/text_copy.cpp)
+# The print augmentation's texts, written in UTF-8, in the host's code page.
+include(${print_dir}/../cmake/code_pages.cmake)
+code_page_header(MAZOVIA ${print_dir}/print_texts.h.in ${CMAKE_BINARY_DIR}/generated/print/print_texts.h)

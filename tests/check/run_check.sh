@@ -41,8 +41,10 @@ registry_export() { "$run" regedit /E "$1" </dev/null >/dev/null 2>&1; }
 
 # A VELTRA.dll anywhere in the prefix outside the check's temporary folders,
 # or beside the package, would stand in for the host's own module.
+# find fails when a folder goes while it reads it, as the check's own
+# temporary folder does: that is no finding, and must not end this script.
 stray_veltra() {
-    find "$prefix/drive_c" "$package" -iname veltra.dll -not -path "$temp_root/sprawdz-*" 2>/dev/null
+    find "$prefix/drive_c" "$package" -iname veltra.dll -not -path "$temp_root/sprawdz-*" 2>/dev/null || true
 }
 
 report=$work/stdout.bin

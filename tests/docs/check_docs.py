@@ -3,6 +3,7 @@
 
     check_docs.py paths <source tree> <build tree> [--coming <path>]... <markdown file>...
     check_docs.py entries <source tree>
+    check_docs.py options <source tree>
 
 paths: every path a file names exists: each relative link, and each
 `quoted` name with a folder in it, in the source tree (or, under build/, in
@@ -12,6 +13,8 @@ somewhere in either tree (the README names built files by their names).
 links are let pass, with a note; once it is there it is checked like any.
 entries: the table of the host's entry points in docs/host_contract.md is
 the list of frame/host_entries.txt, ordinal for ordinal.
+options: docs/standin_host.md names each option that the stand-in's host
+program takes, and none that it does not.
 """
 
 import os
@@ -88,6 +91,22 @@ def check_entries(source):
             f"does not, and lacks {sorted(set(entries) - set(table))}"]
 
 
+def check_options(source):
+    folder = os.path.join(source, "standin/host_program")
+    taken = set()
+    for name in os.listdir(folder):
+        if name.endswith(".cpp"):
+            with open(os.path.join(folder, name), encoding="utf-8") as file:
+                taken.update(re.findall(r'option == "(--[a-z-]+)"', file.read()))
+    with open(os.path.join(source, "docs/standin_host.md"), encoding="utf-8") as file:
+        named = set(re.findall(r"`(--[a-z-]+)", file.read()))
+    problems = [f"docs/standin_host.md names {option}, which the host program does not take"
+                for option in sorted(named - taken)]
+    problems += [f"docs/standin_host.md does not name the host program's option {option}"
+                 for option in sorted(taken - named)]
+    return problems
+
+
 def main():
     if sys.argv[1] == "paths":
         source, build, rest = sys.argv[2], sys.argv[3], sys.argv[4:]
@@ -96,8 +115,10 @@ def main():
             coming.add(os.path.normpath(os.path.join(source, rest[1])))
             rest = rest[2:]
         problems = check_paths(source, build, rest, coming)
-    else:
+    elif sys.argv[1] == "entries":
         problems = check_entries(sys.argv[2])
+    else:
+        problems = check_options(sys.argv[2])
     for problem in problems:
         print(problem)
     return 1 if problems else 0

@@ -9,19 +9,23 @@
 // the test itself; the arithmetic between the switches is written in assembly
 // so that nothing moves across them.
 #include "frame/fpu_mode.h"
+#include "host_fpu_modes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
 enum : uint16_t {
     Invalid = 0x01,
+    Denormal = 0x02,
     ZeroDivide = 0x04,
     Overflow = 0x08,
     Underflow = 0x10,
     Precision = 0x20,
+    StackFault = 0x40,
     Pending = 0x80, // the summary bit: an unmasked exception is pending
     Flags = 0x7F,
 };
@@ -85,6 +89,13 @@ uint16_t RaisesInvalid() {
     return control;
 }
 
+// What the arithmetic must run under, in the bits that decide it (precision,
+// rounding, masks): 53-bit precision, rounding to nearest, every exception masked.
+constexpr uint16_t DoublePrecision = 0x0200; // bits 8-9: 10
+constexpr uint16_t RoundToNearest = 0x0000;  // bits 10-11: 00
+constexpr uint16_t AllMasked = 0x003F;       // bits 0-5
+constexpr uint16_t PluginArithmeticBits = DoublePrecision | RoundToNearest | AllMasked;
+
 TEST(FpuSwitch, HostGetsItsControlWordAndExactlyItsOwnFlagsBack) {
     const struct {
         const char *label;
@@ -114,11 +125,40 @@ TEST(FpuSwitch, HostGetsItsControlWordAndExactlyItsOwnFlagsBack) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(before.control & 0x1F3F, c.control & 0x1F3F) << "the test set the host's state";
         EXPECT_EQ(before.status, c.status) << "the test set the host's state";
-        EXPECT_EQ(inside & 0x0F3F, PluginFpuControlWord & 0x0F3F);
+        EXPECT_EQ(inside & 0x0F3F, PluginArithmeticBits);
         EXPECT_EQ(after.control & 0x1F3F, c.control & 0x1F3F);
         EXPECT_EQ(after.status, c.status);
         EXPECT_EQ(after.tags, before.tags) << "the x87 stack";
     }
+}
+
+// Every sticky flag preset by the host, in each host's mode, with the
+// arithmetic raising nothing, precision (the cell's division) or overflow:
+// the quick paths (the host's flags already cover the plug-in's, or the
+// host's word already gives the plug-in's mode) keep the flag, and so does
+// the path that puts the host's flags back beside the plug-in's. An unmasked
+// flag comes with the summary bit, as the FPU sets it.
+TEST(FpuSwitch, EveryFlagThatTheHostLeftStaysItsOwn) {
+    const uint16_t flags[] = {Invalid, Denormal, ZeroDivide, Overflow, Underflow, Precision, StackFault};
+    const Arithmetic arithmetic[] = {&RaisesNothing, &RaisesPrecision, &RaisesOverflow};
+    for (const HostFpuMode &mode : HostFpuModes)
+        for (const uint16_t flag : flags)
+            for (const Arithmetic piece : arithmetic) {
+                const uint16_t unmasked = flag & ~mode.control_word & 0x3F;
+                const uint16_t status = flag | (unmasked != 0 ? Pending : 0);
+                LoadState(mode.control_word, status);
+                HostFpuEnvironment host;
+                EnterPluginFpuMode(&host);
+                const uint16_t inside = piece();
+                LeavePluginFpuMode(&host);
+                const State after = ReadState();
+                RestoreTestState();
+
+                SCOPED_TRACE(std::string(mode.meaning) + ", flag " + std::to_string(flag));
+                EXPECT_EQ(inside & 0x0F3F, PluginArithmeticBits);
+                EXPECT_EQ(after.control & 0x1F3F, mode.control_word & 0x1F3F);
+                EXPECT_EQ(after.status, status);
+            }
 }
 
 } // namespace

@@ -195,7 +195,7 @@ Sequence GenerateSequence(uint64_t seed) {
     }
     // From a generator of its own: the mode changes nothing else a seed gives.
     Generator modes(~seed);
-    sequence.fpuMode = modes.Pick(HostFpuModes);
+    sequence.fpuMode = modes.Pick(HostFpuModes).control_word;
     return sequence;
 }
 

@@ -5,6 +5,8 @@
 // as text so that a shrunk failing one can be kept as a regression case.
 #pragma once
 
+#include "host_fpu_modes.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,9 +78,10 @@ struct Sequence {
     uint16_t fpuMode = 0;
 };
 
-// The host modes a generated sequence runs under: extended, double and single
-// precision, and double with three exceptions unmasked.
-inline constexpr uint16_t HostFpuModes[] = {0x037F, 0x027F, 0x007F, 0x1372};
+// A generated sequence runs under one of the hosts' modes, HostFpuModes of
+// host_fpu_modes.h (made from cmake/host_fpu_modes.txt), 0x1372 among them:
+// extended precision with invalid operation, zero-divide and overflow
+// unmasked.
 
 // A seeded generator: the same seed gives the same sequence.
 Sequence GenerateSequence(uint64_t seed);

@@ -121,6 +121,34 @@ TEST(ReadFactorText, FollowsTheGrammarOfTypedNumbers) {
         ExpectReads(c.label, c.text, c.expected);
 }
 
+// Whole numbers of up to 15 digits take a path of their own; these lie on
+// both sides of where it ends (its 9 digits in 32 bits, its 15 digits in
+// all) and of the characters that send a text the general way.
+TEST(ReadFactorText, WholeNumbersOnBothSidesOfTheirShortPath) {
+    const ReadCase cases[] = {
+        {"nine digits", "999999999", 999999999.0},
+        {"ten digits", "4294967296", 4294967296.0},
+        {"fifteen digits", "999999999999999", 999999999999999.0},
+        {"fifteen digits and a unit", "123456789012345 szt", 123456789012345.0},
+        {"sixteen digits, the general way", "9999999999999999", 1e16},
+        {"fifteen zeros then digits", "00000000000000012", 12.0},
+        {"a point after the digits", "12.", 12.0},
+        {"decimals after the digits", "12.25", 12.25},
+        {"an exponent after the digits", "12d3", 12000.0},
+        {"an exponent with a sign", "12e-1", 1.2},
+        {"an e without digits", "12e", 12.0},
+        {"an e and a sign without digits", "12e-", 12.0},
+        {"a negative whole number", "-4096", -4096.0},
+        {"a zero", "0", 0.0},
+        {"a sign alone", "-", 0.0},
+    };
+    for (const ReadCase &c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(Bits(ReadFactorText(c.text)), Bits(c.expected));
+        EXPECT_EQ(ReadFactorBits(c.text), Bits(c.expected));
+    }
+}
+
 TEST(ReadFactorText, NullTextGivesZero) { EXPECT_EQ(Bits(ReadFactorText(nullptr)), Bits(0.0)); }
 
 TEST(ReadFactorText, StopsAtTheTerminator) {

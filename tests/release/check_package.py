@@ -3,11 +3,14 @@
 
     check_package.py --zip opakzb-<version>.zip --unpacked <folder> --name opakzb-<version>
         --dll opakzb.dll --check-program sprawdz.exe --notepad-text docs/CZYTAJ.txt
+        --version <the plug-in's> --support-text <whom a report goes to>
 
 It holds one folder NAME with the DLL and the check program as built, CZYTAJ.txt, the guide's page
-and SHA256SUMS, in that order and all with one time. CZYTAJ.txt opens in the
+and SHA256SUMS, in that order and all with one time (the texts may name the
+zip itself, which the package comes in). CZYTAJ.txt opens in the
 Notepad of every Polish Windows: Windows-1250 without a byte-order mark, CRLF,
-saying what its source says, and not valid UTF-8 (so that Windows 10 and later
+lines of at most 78 characters, none ending on a one-letter word, saying what its source says with the version
+and whom a report goes to in place of their fields, and not valid UTF-8 (so that Windows 10 and later
 do not take it for UTF-8). The page is UTF-8 with its mark and CRLF.
 SHA256SUMS is plain ASCII with CRLF, lists every other file once, and
 `sha256sum -c` verifies them all. No text names a file that the package does
@@ -51,10 +54,10 @@ def line_ends_are_crlf(name, data):
         fail("%s: the last line has no CRLF" % name)
 
 
-def check_references(name, text):
+def check_references(name, text, archive):
     for found in FILE_NAME.finditer(text):
         named = re.split(r"[\\/]", found.group(0))[-1]
-        if named not in FILES and named.lower() not in NAMED_ELSEWHERE:
+        if named not in FILES and named.lower() not in NAMED_ELSEWHERE and named != archive:
             fail("%s names %s, which the package does not hold" % (name, found.group(0)))
     for found in DEVELOPERS.finditer(text):
         fail("%s speaks of the developers' '%s': '%s'" % (
@@ -63,7 +66,8 @@ def check_references(name, text):
 
 def main():
     options = argparse.ArgumentParser()
-    for option in ("zip", "unpacked", "name", "dll", "check-program", "notepad-text"):
+    for option in ("zip", "unpacked", "name", "dll", "check-program", "notepad-text", "version",
+                   "support-text"):
         options.add_argument("--" + option, required=True)
     given = options.parse_args()
 
@@ -106,10 +110,21 @@ def main():
         pass
     with open(given.notepad_text, encoding="utf-8") as f:
         source = f.read()
+    source = source.replace("@PLUGIN_VERSION@", given.version).replace("@SUPPORT_TEXT@", given.support_text)
     shown = notepad.decode("cp1250", "replace").replace("\r\n", "\n")
-    if shown != source:
-        fail("CZYTAJ.txt, read as Windows-1250, says other than %s" % given.notepad_text)
-    check_references("CZYTAJ.txt", shown)
+    # A line that the filled fields made too long is broken again, so then
+    # only the words and their order count.
+    if max(len(line) for line in source.split("\n")) <= 78:
+        if shown != source:
+            fail("CZYTAJ.txt, read as Windows-1250, says other than %s" % given.notepad_text)
+    elif shown.split() != source.split():
+        fail("CZYTAJ.txt, read as Windows-1250, has other words than %s" % given.notepad_text)
+    for number, line in enumerate(shown.split("\n"), 1):
+        if len(line) > 78:
+            fail("CZYTAJ.txt: line %d has %d characters, more than 78: %s" % (number, len(line), line))
+        if re.search(r"(^| )[aiouwzAIOUWZ]$", line):
+            fail("CZYTAJ.txt: line %d ends on a one-letter word: %s" % (number, line))
+    check_references("CZYTAJ.txt", shown, given.name + ".zip")
 
     page = read.get("instrukcja.html", b"")
     line_ends_are_crlf("instrukcja.html", page)
@@ -117,7 +132,7 @@ def main():
         fail("instrukcja.html does not begin with the UTF-8 byte-order mark")
     page_text = page.decode("utf-8", "replace")
     body = page_text[page_text.find("<body>"):]
-    check_references("instrukcja.html", html.unescape(re.sub(r"<[^>]*>", " ", body)))
+    check_references("instrukcja.html", html.unescape(re.sub(r"<[^>]*>", " ", body)), given.name + ".zip")
 
     sums = read.get("SHA256SUMS", b"")
     line_ends_are_crlf("SHA256SUMS", sums)

@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """Opens the guide's page, as unpacked, in headless Chromium through the
-DevTools protocol (over a pipe, so no port is opened): as a phone 390 px wide,
-which reads the page's viewport tag, and as a PC window 1280 px wide. At each
-width the document is no wider than the window, every box and table fits or
-scrolls within itself, and the picture's marks cover the quantity column and
-the "Uwagi:" line character by character. Then the page is printed to A4:
-the picture with its caption stands on one page, and so does each sentence
-that leads into a table or box, with it.
+DevTools protocol (over a pipe, so no port is opened): as phones 320 and
+390 px wide, which read the page's viewport tag, and as a PC window 1280 px
+wide. At each width the document is no wider than the window (its text 16 px
+on a phone), every box fits
+or scrolls within itself, no table cell's content is cut, the picture's text
+is at least 12 CSS px high (with a hint to scroll while its frame scrolls),
+its marks cover the quantity column and the "Uwagi:" line character by
+character, and no line ends on a one-letter word. Then the page is printed
+to A4: the picture with its caption stands on one page, and so does each
+sentence that leads into a table or box, with it; no page starts with a
+single line of a paragraph begun on the page before, and no page ends with
+a heading.
 
     check_page_in_browser.py PAGE [CHROMIUM]
 """
@@ -21,7 +26,8 @@ import sys
 import tempfile
 import zlib
 
-WIDTHS = ((390, 844, True), (1280, 900, False))  # width, height, a phone
+WIDTHS = ((320, 640, True), (390, 844, True), (1280, 900, False))  # width, height, a phone
+SMALLEST_PICTURE_FONT = 12  # CSS px
 
 # Runs in the page. Returns a list of what is wrong, empty when all is well.
 MEASURE = r"""
@@ -59,6 +65,71 @@ MEASURE = r"""
     wrong.push(box.tagName.toLowerCase() + ' "' + box.textContent.replace(/\s+/g, ' ').slice(0, 40) +
                '" spans ' + Math.round(r.left) + ' to ' + Math.round(r.right) + ' px');
   }
+
+  // A phone's body text at 16 px.
+  var bodyFont = parseFloat(getComputedStyle(document.body).fontSize);
+  if (width <= 480 && bodyFont < 16)
+    wrong.push('the body text is ' + bodyFont + ' px on a phone');
+
+  // No table cell's content is cut: it fits its cell, and the cell the window.
+  var cells = document.querySelectorAll('td, th');
+  for (var i = 0; i < cells.length; ++i) {
+    var cell = cells[i];
+    if (cell.getClientRects().length === 0) continue;
+    if (cell.scrollWidth > cell.clientWidth + 1 || !within(cell))
+      wrong.push('the cell "' + cell.textContent.replace(/\s+/g, ' ').slice(0, 40) + '" shows ' +
+                 cell.clientWidth + ' of its ' + cell.scrollWidth + ' px, at ' +
+                 Math.round(cell.getBoundingClientRect().left) + ' to ' +
+                 Math.round(cell.getBoundingClientRect().right) + ' px');
+  }
+
+  // No line ends on a one-letter word: the character after the word's space
+  // stands on the word's line.
+  var letters = 'A-Za-z\u0104\u0105\u0106\u0107\u0118\u0119\u0141\u0142\u0143\u0144\u00d3\u00f3' +
+                '\u015a\u015b\u0179\u017a\u017b\u017c0-9';
+  var oneLetter = new RegExp('(^|[^' + letters + '\u00a0.,/-])([aiouwzAIOUWZ])\\s+(?=\\S)', 'g');
+  var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, null);
+  var nodes = [], flat = '';
+  for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+    var e = node.parentElement;
+    if (e.closest('svg, pre, style, .kopia') || e.getClientRects().length === 0) continue;
+    nodes.push([node, flat.length]);
+    flat += node.data;
+  }
+  function place(at) {
+    for (var n = nodes.length - 1; n >= 0; --n)
+      if (nodes[n][1] <= at) {
+        var range = document.createRange();
+        range.setStart(nodes[n][0], at - nodes[n][1]);
+        range.setEnd(nodes[n][0], at - nodes[n][1] + 1);
+        return range.getBoundingClientRect();
+      }
+  }
+  var found, lineEnds = 0;
+  while ((found = oneLetter.exec(flat)) !== null) {
+    var word = found.index + found[1].length;
+    var letter = place(word), next = place(found.index + found[0].length);
+    if (next.top >= letter.bottom - 1 && lineEnds++ < 5)
+      wrong.push('a line ends on "' + found[2] + '": "' +
+                 flat.slice(Math.max(0, word - 30), word + 30).replace(/\s+/g, ' ') + '"');
+  }
+
+  // The picture's text, as shown, is never smaller than a body text's.
+  var smallest = Infinity;
+  var texts = document.querySelectorAll('.rysunek text');
+  for (var i = 0; i < texts.length; ++i) {
+    if (!texts[i].textContent) continue;
+    var shown = parseFloat(getComputedStyle(texts[i]).fontSize) * texts[i].getScreenCTM().a;
+    smallest = Math.min(smallest, shown);
+  }
+  if (!(smallest >= SMALLEST_PICTURE_FONT))
+    wrong.push('the picture\'s smallest text is ' + smallest.toFixed(1) + ' px high');
+  var frame = document.querySelector('.rysunek'), hint = document.querySelector('.przewin');
+  if (frame && frame.scrollWidth > frame.clientWidth + 1 &&
+      (!hint || hint.getClientRects().length === 0 || !scrolls(frame)))
+    wrong.push('the picture is ' + frame.scrollWidth + ' px wide in a frame of ' + frame.clientWidth +
+               ' that does not scroll or has no visible hint to scroll');
+  window.smallestPictureText = smallest;
 
   // The picture: every character of the column's cells (the last word of the
   // header and of each row as long as the header) and of the "Uwagi:" line
@@ -126,6 +197,63 @@ MARK_BLOCK = r"""
 })(%d)
 """
 MAGENTA = re.compile(rb"(^|\s)1 0 1 (RG|rg)(\s|$)")
+
+# Before printing: every block of text (a heading, a paragraph, an item, a
+# box, a table's row) drawn in a colour of its own, rgb(1, n / 256, n % 256)
+# for block n from 1, so that the printout shows which lines of which block
+# stand on each page. Returns the blocks' tag names, block 1 first.
+MARK_EVERY_BLOCK = r"""
+(function () {
+  var style = document.createElement('style');
+  style.textContent = 'body * { color: inherit !important; }';
+  document.head.appendChild(style);
+  var all = document.querySelectorAll('h1, h2, h3, h4, p, li, pre, tr'), names = [];
+  for (var i = 0; i < all.length; ++i) {
+    var e = all[i];
+    if (e.querySelector('h1, h2, h3, h4, p, li, pre, tr') || e.closest('.obraz')) continue;
+    names.push(e.tagName.toLowerCase());
+    e.style.setProperty('color', 'rgb(1, ' + (names.length >> 8) + ', ' + (names.length & 255) + ')',
+                        'important');
+  }
+  return names;
+})()
+"""
+BLOCK_COLOUR = re.compile(rb"\.0039 (\S+) (\S+) rg")
+TEXT_PLACE = re.compile(rb"1 0 0 -1 \S+ (\S+) Tm")
+
+
+def block_lines(page):
+    """The blocks whose text a printed page shows, in the order drawn, each
+    with the set of heights of its lines."""
+    blocks, colour = [], None
+    for found in re.finditer(rb"(-?[\d.]+) (-?[\d.]+) (-?[\d.]+) rg|1 0 0 -1 \S+ (\S+) Tm", page):
+        if found.group(1) is not None:
+            red, green, blue = (float(found.group(n)) for n in (1, 2, 3))
+            colour = round(green * 255) * 256 + round(blue * 255) if round(red * 255) == 1 else None
+        elif colour is not None:
+            if not blocks or blocks[-1][0] != colour:
+                blocks.append((colour, set()))
+            blocks[-1][1].add(round(float(found.group(4))))
+    return blocks
+
+
+def page_breaks_wrong(pages, names):
+    """Pages that start with a single line of a block begun on the page
+    before, or end with a heading."""
+    wrong = []
+    shown = [block_lines(page) for page in pages]
+    for number, blocks in enumerate(shown, 1):
+        if not blocks:
+            continue
+        first, lines = blocks[0]
+        before = {block for block, _ in shown[number - 2]} if number > 1 else set()
+        if first in before and len(lines) == 1 and names[first - 1] != "tr":
+            wrong.append("printed on A4, page %d starts with the last line alone of a %s begun on page %d"
+                         % (number, names[first - 1], number - 1))
+        last = blocks[-1][0]
+        if number < len(shown) and re.fullmatch(r"h\d", names[last - 1]):
+            wrong.append("printed on A4, page %d ends with a heading (%s)" % (number, names[last - 1]))
+    return wrong
 
 
 class Browser:
@@ -195,27 +323,43 @@ class Browser:
 
 
 def pdf_pages(pdf):
-    """The content of each page of a PDF from Chromium, in page order, its
-    streams inflated: each page object names its content stream objects."""
-    objects = {}
-    for found in re.finditer(rb"(\d+) 0 obj(.*?)endobj", pdf, re.S):
-        objects[int(found.group(1))] = found.group(2)
+    """The content of each page of a PDF from Chromium, in page order (the
+    page tree's), its streams inflated. A stream is read by its /Length,
+    since its bytes may hold anything, "endobj" too."""
+    objects, streams = {}, {}
+    at = 0
+    while True:
+        found = re.compile(rb"(\d+) 0 obj").search(pdf, at)
+        if not found:
+            break
+        number, at = int(found.group(1)), found.end()
+        stream = re.compile(rb"stream\r?\n|endobj").search(pdf, at)
+        if stream and stream.group(0) != b"endobj":
+            head = pdf[at:stream.start()]
+            length = re.search(rb"/Length (\d+)(?! \d+ R)", head)
+            data = pdf[stream.end():stream.end() + int(length.group(1))] if length else b""
+            if b"/FlateDecode" in head:
+                data = zlib.decompressobj().decompress(data)
+            objects[number], streams[number] = head, data
+            at = stream.end() + (int(length.group(1)) if length else 0)
+        else:
+            objects[number] = pdf[at:stream.start() if stream else len(pdf)]
+            at = stream.end() if stream else len(pdf)
 
-    def content(number):
-        body = objects[number]
-        stream = re.search(rb"stream\r?\n(.*?)\r?\nendstream", body, re.S)
-        if not stream:
-            return b""
-        data = stream.group(1)
-        return zlib.decompress(data) if b"/FlateDecode" in body[:stream.start()] else data
+    def kids(number):
+        body = objects.get(number, b"")
+        if re.search(rb"/Type\s*/Pages", body):
+            listed = re.search(rb"/Kids\s*\[([^\]]*)\]", body)
+            return [page for kid in re.findall(rb"(\d+) 0 R", listed.group(1)) for page in kids(int(kid))]
+        return [number]
 
+    root = next(number for number, body in sorted(objects.items())
+                if re.search(rb"/Type\s*/Pages", body) and not re.search(rb"/Parent", body))
     pages = []
-    for number in sorted(objects):
-        body = objects[number]
-        if re.search(rb"/Type\s*/Page(?!s)", body):
-            named = re.search(rb"/Contents\s*(\[[^\]]*\]|\d+ 0 R)", body)
-            streams = [int(n) for n in re.findall(rb"(\d+) 0 R", named.group(1))] if named else []
-            pages.append(b"\n".join(content(n) for n in streams))
+    for number in kids(root):
+        named = re.search(rb"/Contents\s*(\[[^\]]*\]|\d+ 0 R)", objects[number])
+        parts = [int(n) for n in re.findall(rb"(\d+) 0 R", named.group(1))] if named else []
+        pages.append(b"\n".join(streams.get(n, b"") for n in parts))
     return pages
 
 
@@ -237,14 +381,29 @@ def main():
                              deviceScaleFactor=1, mobile=phone)
                 browser.call("Page.navigate", session, url="file://" + page)
                 browser.wait_for("Page.loadEventFired", session)
-                found = browser.call("Runtime.evaluate", session, expression=MEASURE,
+                measure = MEASURE.replace("SMALLEST_PICTURE_FONT", str(SMALLEST_PICTURE_FONT))
+                found = browser.call("Runtime.evaluate", session, expression=measure,
                                      returnByValue=True)["result"].get("value")
                 if found is None:
                     found = ["the measuring script failed"]
+                smallest = browser.call("Runtime.evaluate", session, expression="window.smallestPictureText",
+                                        returnByValue=True)["result"].get("value")
                 wrong += ["at %d px: %s" % (width, item) for item in found]
-                print("at %d px: %s" % (width, "well" if not found else "%d faults" % len(found)))
+                print("at %d px: the picture's smallest text %s px; %s"
+                      % (width, smallest, "well" if not found else "%d faults" % len(found)))
 
             browser.call("Emulation.clearDeviceMetricsOverride", session)
+            browser.call("Page.navigate", session, url="file://" + page)
+            browser.wait_for("Page.loadEventFired", session)
+            names = browser.call("Runtime.evaluate", session, expression=MARK_EVERY_BLOCK,
+                                 returnByValue=True)["result"].get("value") or []
+            pdf = browser.call("Page.printToPDF", session, paperWidth=8.27, paperHeight=11.69,
+                               preferCSSPageSize=True, printBackground=True)["data"]
+            pages = pdf_pages(base64.b64decode(pdf))
+            breaks = page_breaks_wrong(pages, names)
+            print("printed on A4: %d pages, %d blocks of text; %s" % (
+                len(pages), len(names), "well broken" if not breaks else "%d faults" % len(breaks)))
+            wrong += breaks
             printed = []
             block, blocks = 0, 1
             while block < blocks:

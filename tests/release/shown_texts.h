@@ -9,6 +9,7 @@
 #include "frame/frame_texts.h"
 #include "notice/notice_texts.h"
 #include "print/print_texts.h"
+#include "standin/mazovia.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +17,6 @@
 #include <vector>
 
 namespace shown_texts {
-
-// The eighteen Polish letters of the Mazovia upper half, in UTF-8.
-inline const char *PolishLetter(unsigned char byte) {
-    switch (byte) {
-    case 0x8F: return "Ą"; case 0x86: return "ą";
-    case 0x95: return "Ć"; case 0x8D: return "ć";
-    case 0x90: return "Ę"; case 0x91: return "ę";
-    case 0x9C: return "Ł"; case 0x92: return "ł";
-    case 0xA5: return "Ń"; case 0xA4: return "ń";
-    case 0xA3: return "Ó"; case 0xA2: return "ó";
-    case 0x98: return "Ś"; case 0x9E: return "ś";
-    case 0xA0: return "Ź"; case 0xA6: return "ź";
-    case 0xA1: return "Ż"; case 0xA7: return "ż";
-    default: return nullptr;
-    }
-}
 
 // Runs of white space become one space; none at either end.
 inline std::string Squeezed(const std::string &text) {
@@ -60,11 +45,8 @@ inline std::vector<std::string> Pieces(const char *text) {
         } else if (byte == '%' && (p[1] == 's' || p[1] == 'd')) {
             pieces.emplace_back();
             ++p;
-        } else if (byte >= 0x80) {
-            const char *letter = PolishLetter(byte);
-            pieces.back() += letter != nullptr ? letter : "<not a Polish letter>";
         } else {
-            pieces.back() += *p;
+            pieces.back() += MazoviaToUtf8(std::string_view(p, 1)); // the one table
         }
     }
     std::vector<std::string> kept;

@@ -3,7 +3,7 @@
 // changed in the code and not in the guide fails here, and so does one that
 // the page's converter lost. White space does not count, nor the Markdown's
 // quote marks ("> ") or the page's markup; the page's character references
-// count as the characters they stand for.
+// count as the characters they stand for, and its no-break spaces as spaces.
 #include "tests/release/shown_texts.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +59,9 @@ std::string PageText(const std::string &page) {
             EXPECT_FALSE(character.empty()) << "an unexpected character reference: &" << name << ";";
             text += character;
             i = end;
+        } else if (page.compare(i, 2, "\xC2\xA0") == 0) {
+            text += ' '; // the page's no-break spaces keep words together, nothing more
+            ++i;
         } else {
             text += page[i];
         }

@@ -1,0 +1,41 @@
+"""The fields that the package's texts (docs/CZYTAJ.txt, docs/instrukcja.md)
+leave for the build to fill: the plug-in's version, from project() in the
+top CMakeLists.txt, and whom the reader sends a report to, SUPPORT_TEXT from
+cmake/support_contact.cmake. Both generators of those texts fill them here."""
+
+FIELDS = ("@PLUGIN_VERSION@", "@SUPPORT_TEXT@")
+
+
+def add_options(options):
+    options.add_argument("--version", required=True, help="the plug-in's version")
+    options.add_argument("--support-text", required=True,
+                         help="whom the texts send a report to, in the dative (UTF-8)")
+
+
+def filled(text, given, escape=lambda value: value):
+    """text with each field replaced by its value, passed through escape."""
+    for field, value in zip(FIELDS, (given.version, given.support_text)):
+        text = text.replace(field, escape(value))
+    return text
+
+
+def wrapped(line, width):
+    """A line of prose that a field made longer than width, broken at spaces
+    into lines no longer (a word longer than width stands alone), each
+    indented as the first, none ending on a one-letter word."""
+    indent = line[:len(line) - len(line.lstrip(" "))]
+    words = line.split()
+    # A one-letter word goes to the next line with the word after it, as
+    # Polish typesetting wants.
+    for n in range(len(words) - 2, -1, -1):
+        if len(words[n]) == 1 and words[n].isalpha():
+            words[n:n + 2] = [words[n] + "\0" + words[n + 1]]
+    lines, current = [], ""
+    for word in words:
+        candidate = (current + " " + word) if current else indent + word
+        if current and len(candidate) > width:
+            lines.append(current)
+            candidate = indent + word
+        current = candidate
+    lines.append(current)
+    return [line.replace("\0", " ") for line in lines]

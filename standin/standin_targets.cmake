@@ -1,0 +1,80 @@
+# The functions that build a stand-in VELTRA.dll and put one beside a
+# program. Read by the top CMakeLists.txt before any folder, so that every
+# folder may use them, whatever the order in which the folders are read.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/entry_list.cmake)
+
+# add_standin_veltra(<target> <output-dir> [WITHOUT <ordinal>...]
+#                    [OBJECTS <object library> TEXT <code page library>])
+# Builds a VELTRA.dll (and its import library) into <output-dir>, exporting
+# everything in veltra_exports.txt except the ordinals after WITHOUT: a host
+# that lacks those entry points. OBJECTS and TEXT name the stand-in's code
+# compiled otherwise than veltra_objects and standin_text. Programs that
+# load it must find it first, for example by standing in the same folder.
+function(add_standin_veltra target outputDir)
+    cmake_parse_arguments(ARG "" "OBJECTS;TEXT" "WITHOUT" ${ARGN})
+    if(NOT ARG_OBJECTS)
+        set(ARG_OBJECTS veltra_objects)
+        set(ARG_TEXT standin_text)
+    endif()
+    set(exports ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/veltra_exports.txt)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${exports})
+    read_entry_list(${exports} export)
+    set(def "LIBRARY VELTRA.dll\nEXPORTS\n")
+    set(left_out "")
+    set(index 0)
+    while(index LESS export_COUNT)
+        set(fields "${export_${index}}")
+        math(EXPR index "${index} + 1")
+        list(GET fields 0 ordinal)
+        list(GET fields 1 symbol)
+        if(ordinal IN_LIST ARG_WITHOUT)
+            list(APPEND left_out ${ordinal})
+            continue()
+        endif()
+        list(LENGTH fields nfields)
+        if(nfields EQUAL 3)
+            string(APPEND def "    ${symbol} @${ordinal}\n")
+        else()
+            string(APPEND def "    ${symbol} @${ordinal} NONAME\n")
+        endif()
+    endwhile()
+    foreach(ordinal IN LISTS ARG_WITHOUT)
+        if(NOT ordinal IN_LIST left_out)
+            message(FATAL_ERROR "add_standin_veltra(${target}): VELTRA.dll has no export ${ordinal}")
+        endif()
+    endforeach()
+    set(def_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
+    file(GENERATE OUTPUT ${def_file} CONTENT "${def}")
+    add_library(${target} SHARED ${def_file} $<TARGET_OBJECTS:${ARG_OBJECTS}>)
+    target_link_libraries(${target} PRIVATE ${ARG_TEXT})
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    set_target_properties(${target} PROPERTIES
+        PREFIX "" OUTPUT_NAME VELTRA
+        RUNTIME_OUTPUT_DIRECTORY ${outputDir}
+        ARCHIVE_OUTPUT_DIRECTORY ${outputDir})
+endfunction()
+
+# copy_beside(<target> <file target>): keeps a copy of a DLL target next to a
+# program, so that the loader finds it there. The copy follows the DLL whenever
+# it is built anew, not only when the program is relinked.
+function(copy_beside target dll)
+    get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
+    if(NOT dir)
+        set(dir ${CMAKE_CURRENT_BINARY_DIR})
+    endif()
+    get_target_property(name ${dll} OUTPUT_NAME)
+    set(copy ${dir}/${name}.dll)
+    string(MD5 id ${copy})
+    if(NOT TARGET beside_${id})
+        add_custom_command(OUTPUT ${copy}
+            COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${dll}> ${copy}
+            DEPENDS ${dll} VERBATIM)
+        add_custom_target(beside_${id} DEPENDS ${copy})
+    endif()
+    add_dependencies(${target} beside_${id})
+endfunction()
+
+# standin_beside(<target>): the normal VELTRA.dll next to a program that links it.
+function(standin_beside target)
+    copy_beside(${target} veltra)
+endfunction()
