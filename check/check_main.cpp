@@ -138,6 +138,7 @@ HANDLE main_thread;
 
 BOOL WINAPI Interrupted(DWORD) {
     // The check goes no further, so that nothing it does races the clean-up.
+    HoldHostStarts();
     if (main_thread)
         SuspendThread(main_thread);
     EndRunsNow();
@@ -214,6 +215,7 @@ extern "C" void CheckStart() {
     ChooseFileFunctions();
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
+    PrepareRuns();
     SetConsoleCtrlHandler(&Interrupted, TRUE);
     const bool window = !HasReportOption();
 

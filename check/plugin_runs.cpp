@@ -45,6 +45,10 @@ WCHAR temp_folder[LongestPath + 1];
 HANDLE marker = INVALID_HANDLE_VALUE;
 // The host that runs now, for the console's control handler.
 HANDLE volatile running_host;
+// Held while a host is started and made known, so that an interruption
+// never meets a host that was started and is not yet known (and would stay
+// suspended for good).
+CRITICAL_SECTION starting;
 HANDLE job;
 bool volatile ending;
 
@@ -413,9 +417,15 @@ bool RunCase(const Case *run, unsigned *equal) {
     start.hStdOutput = output;
     start.hStdError = output;
     PROCESS_INFORMATION process;
+    EnterCriticalSection(&starting);
     const bool started = output != INVALID_HANDLE_VALUE && !ending &&
                          StartProcess(host_path, command_line, temp_folder, &start, &process);
     const DWORD start_error = GetLastError();
+    if (started) {
+        running_host = process.hProcess;
+        PutInJob(process.hProcess);
+    }
+    LeaveCriticalSection(&starting);
     if (output != INVALID_HANDLE_VALUE)
         CloseHandle(output);
     if (input != INVALID_HANDLE_VALUE)
@@ -424,8 +434,6 @@ bool RunCase(const Case *run, unsigned *equal) {
         ReportLine(TEXT_NO_HOST_START, start_error);
         return false;
     }
-    running_host = process.hProcess;
-    PutInJob(process.hProcess);
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
     DWORD exit_code = 0;
@@ -597,6 +605,13 @@ void RunPluginCases(const WCHAR *folder) {
     if (job)
         CloseHandle(job);
     job = nullptr;
+}
+
+void PrepareRuns() { InitializeCriticalSection(&starting); }
+
+void HoldHostStarts() {
+    ending = true;
+    EnterCriticalSection(&starting);
 }
 
 void EndRunsNow() {

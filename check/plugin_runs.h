@@ -13,6 +13,12 @@ void RemoveLeftoverFolders();
 // found in order.
 void RunPluginCases(const WCHAR *folder);
 
-// From the console's control handler, on another thread: ends the host
-// that runs, if one does, and removes the temporary folder.
+// First of all, before the console's control handler is set.
+void PrepareRuns();
+
+// From the console's control handler, on another thread: waits until no
+// host is being started, and keeps any more from starting; then, with the
+// check's own thread stopped, EndRunsNow ends the host that runs, if one
+// does, and removes the temporary folder.
+void HoldHostStarts();
 void EndRunsNow();

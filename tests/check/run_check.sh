@@ -215,12 +215,14 @@ run_folder() { # the run's temporary folder, as a Unix path, once the report nam
     [ -z "$line" ] || echo "$temp_root/$(basename "$line")"
 }
 # Holds every host given to have ended within a while: an ended process that
-# nothing has reaped yet counts as ended.
+# nothing has reaped yet counts as ended, and so does one whose number has
+# gone to a process of another run.
 hosts_ended() {
     local host state
     for host in $(echo "$*" | tr ' ' '\n' | sort -u); do
         for _ in $(seq 1 100); do
             state=$(ps -o stat= -p "$host" 2>/dev/null || true)
+            hosts_of_run "$folder" | grep -qx "$host" || state=""
             [ -z "$state" ] || [ "${state:0:1}" = Z ] && break
             sleep 0.1
         done
@@ -243,10 +245,14 @@ wait_for() {
     hosts="" folder=""
     local start=$SECONDS
     while [ $((SECONDS - start)) -lt 60 ] && kill -0 $check 2>/dev/null; do
+        if [ "$1" = runs ]; then
+            grep -qa 'wydruk zgodny' "$report" && break
+            sleep 0.05
+            continue
+        fi
         folder=$(run_folder)
         hosts=$(hosts_of_run "$folder")
-        if [ "$1" = host ] && [ -n "$hosts" ]; then sleep 1; break; fi
-        if [ "$1" = runs ] && grep -qa 'wydruk zgodny' "$report"; then break; fi
+        if [ -n "$hosts" ]; then sleep 1; break; fi
         sleep 0.1
     done
     folder=$(run_folder)
@@ -258,17 +264,20 @@ wait_for() {
 # leaving nothing: its host ended, its temporary folder gone.
 interrupt_run() { # runs or host, as wait_for takes them
     # Wine 8 now and then ends a process that a signal reaches in its own
-    # code, with exit code 1 and before any handler of the program runs: an
+    # code, with exit code 1, before any handler of the program runs or as
+    # the process ends ("wine client error: ... Bad file descriptor"): an
     # interruption that ended so, and only so, is tried again, three times
     # in all, each time said on standard error. A check without its handler
     # ends so every time.
     local attempt
     for attempt in 1 2 3; do
         interrupt_once "$1"
-        if [ "$status" = 1 ] && ! grep -qaF -- "$(in_1250 "Sprawdzenie przerwano")" "$errors" && [ $attempt -lt 3 ]; then
+        if [ "$status" = 1 ] && [ $attempt -lt 3 ] && { ! grep -qaF -- "$(in_1250 "Sprawdzenie przerwano")" "$errors" ||
+            grep -qa '^wine client error:.*Bad file descriptor' "$errors"; }; then
             echo "interrupted run $attempt ended by Wine before the check's handler; run again" >&2
             for host in $hosts; do kill -KILL "$host" 2>/dev/null || true; done
             [ -z "$folder" ] || rm -rf "$folder"
+            (cd "$package" && comm -13 <(echo "$before") <(ls) | xargs -r rm -f)
             failures=()
             continue
         fi
