@@ -57,6 +57,13 @@ def run_ctest(build, jobs, junit, names=None):
     return ctest.returncode, failed
 
 
+def tests_without_time_limit(build):
+    listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
+                             capture_output=True, text=True, check=True, stdin=subprocess.DEVNULL)
+    return sorted(test["name"] for test in json.loads(listing.stdout)["tests"]
+                  if not any(item["name"] == "TIMEOUT" for item in test.get("properties", [])))
+
+
 def never_rerun(build):
     listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1", "-L", NEVER_RERUN_LABEL],
                              capture_output=True, text=True, check=True, stdin=subprocess.DEVNULL)
@@ -71,6 +78,10 @@ def failed_in_wine_only(result, output):
 def main():
     build, jobs, report_file = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
     rerun_report = []
+    unlimited = tests_without_time_limit(build)
+    if unlimited:
+        print("These tests have no time limit (TIMEOUT), so a hang would stall the run: " + ", ".join(unlimited))
+        return 1
     status, failed = run_ctest(build, jobs, f"{build}/test-results.xml")
     if status != 0 and not failed:
         return status  # ctest itself failed (a test list that could not be read)
