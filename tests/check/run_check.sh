@@ -19,6 +19,10 @@ case_name=$1 run=$2 prefix=$3 cmake=$4 zip=$5 package_name=$6 work=$7 program_di
 # The exit codes of the check program, one per verdict.
 passed=0 misbehaves=1 package_wrong=2 not_possible_here=3 interrupted=4
 run_limit=20 # seconds before a printout counts as a hang
+# The x87 modes that every document runs under, in their order, from their
+# one list; a run that ends the rest is the first mode's.
+host_fpu_modes=$(awk '/^0x/ { print $1 }' "$(dirname "$0")/../../cmake/host_fpu_modes.txt")
+first_mode=${host_fpu_modes%%$'\n'*}
 
 failures=()
 fail() { failures+=("$*"); }
@@ -439,7 +443,7 @@ faulty_cell)
     verdict_misbehaves
     # The README's sample printout, line 3: the fifteenth line of the host's
     # output, after the notice and the heading.
-    for mode in 0x027F 0x037F 0x1372 0x007F; do
+    for mode in $host_fpu_modes; do
         has "   faktura.txt (przykładowa faktura), tryb FPU $mode: RÓŻNICA w wierszu 15 wydruku"
     done
     has '      oczekiwano: "  3 Mleko UHT 3,2% 1 l                            48,000/4,00"'
@@ -451,7 +455,7 @@ truncated)
     verdict_misbehaves
     # The host writes its printout line by line: the thirteenth line of its
     # output, the first cell's, is the one that never comes.
-    for mode in 0x027F 0x037F 0x1372 0x007F; do
+    for mode in $host_fpu_modes; do
         has "   faktura.txt (przykładowa faktura), tryb FPU $mode: RÓŻNICA w wierszu 13 wydruku"
     done
     has '      oczekiwano: "  1 Woda mineralna niegazowana 1,5 l              24,000/4,00" otrzymano: (brak wiersza)'
@@ -459,14 +463,14 @@ truncated)
 crash)
     run_once
     verdict_misbehaves
-    has "tryb FPU 0x027F: wyjątek 0xC0000005 pod adresem 0x"
+    has "tryb FPU $first_mode: wyjątek 0xC0000005 pod adresem 0x"
     flat "$report" | grep -qa 'pod adresem 0x[0-9A-F]\{8\} w opakzb\.dll+0x[0-9A-F]\{8\}' ||
         fail "the crash is not named by module and offset"
     after_the_run ;;
 hang)
     run_once
     verdict_misbehaves
-    has "tryb FPU 0x027F: brak odpowiedzi w $run_limit s, przerwano"
+    has "tryb FPU $first_mode: brak odpowiedzi w $run_limit s, przerwano"
     has "   Pozostałe uruchomienia pominięto."
     [ "$elapsed" -ge $run_limit ] || fail "a hang was given up after $elapsed s, before the limit of $run_limit s"
     after_the_run ;;
