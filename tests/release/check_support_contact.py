@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Makes the package's texts and the DLL's version resource as a build with
-a support contact makes them, and as one without: with a contact, the guide's
-page, CZYTAJ.txt and the resource's CompanyName each name it, character for
-character, and no text sends the reader to support without it; without one,
-the texts send the reader to the firm or person from whom the plug-in came,
-and the resource has no CompanyName.
+"""Makes the package's texts and the version resources of the DLL and the
+check program as a build with a support contact makes them, and as one
+without: with a contact, the guide's page, CZYTAJ.txt, the check program's
+texts and both resources' CompanyName each name it, character for character,
+and no text sends the reader to support without it; without one, the texts
+send the reader to the firm or person from whom the plug-in came, and the
+resources have no CompanyName.
 
     check_support_contact.py --source <source tree> --work <scratch folder> --cmake cmake
         --python python3 --windres llvm-windres --cmark cmark-gfm --run <wine wrapper>
@@ -61,20 +62,34 @@ def company_name(resource):
     return resource[at:end].decode("utf-16-le")
 
 
+def c_strings(source):
+    """The contents of the C string literals in a source, with their quote
+    and backslash escapes undone."""
+    return [re.sub(r"\\(.)", r"\1", literal) for literal in re.findall(r'"((?:[^"\\]|\\.)*)"', source)]
+
+
 def texts_for(given, contact, work):
     """The page's text, CZYTAJ.txt as Notepad reads it, and CompanyName, as
     a build with this contact makes them."""
     os.makedirs(work)
     text_path, rc_path = os.path.join(work, "support_text"), os.path.join(work, "version.rc")
+    check_texts_path, check_rc_path = os.path.join(work, "check_texts.h"), os.path.join(work, "check_version.rc")
     run([given.cmake, "-DSUPPORT_CONTACT=" + contact, "-DTEXT_OUT=" + text_path, "-DRC_OUT=" + rc_path,
+         "-DCHECK_TEXTS_OUT=" + check_texts_path, "-DCHECK_RC_OUT=" + check_rc_path,
          "-DPROJECT_VERSION=" + given.version, "-DPLUGIN_TITLE=" + given.title,
          "-P", os.path.join(given.source, "tests", "release", "support_texts.cmake")])
     with open(text_path, encoding="utf-8") as f:
         support_text = f.read()
-    resource = os.path.join(work, "version.res")
-    run([given.windres, "--target=pe-i386", "-O", "res", rc_path, "-o", resource])
-    with open(resource, "rb") as f:
-        company = company_name(f.read())
+    companies = {}
+    # The check program's script is UTF-8, which its build tells the resource compiler.
+    for name, script, options in (("the DLL's version resource", rc_path, []),
+                                  ("the check program's version resource", check_rc_path, ["--codepage=65001"])):
+        resource = script + ".res"
+        run([given.windres, "--target=pe-i386"] + options + ["-O", "res", script, "-o", resource])
+        with open(resource, "rb") as f:
+            companies[name] = company_name(f.read())
+    with open(check_texts_path, encoding="utf-8") as f:
+        check_texts = " ".join(c_strings(f.read()))
 
     generators = os.path.join(given.source, "generators")
     fields = ["--version", given.version, "--support-text=" + support_text]
@@ -93,7 +108,8 @@ def texts_for(given, contact, work):
         page_html = zipped.read("opakzb/instrukcja.html").decode("utf-8-sig")
     body = page_html[page_html.find("<body>"):]
     shown_page = html.unescape(re.sub(r"<[^>]*>", "", body)).replace("\u00a0", " ")
-    return {"the guide's page": squeezed(shown_page), "CZYTAJ.txt": squeezed(notepad)}, company
+    return ({"the guide's page": squeezed(shown_page), "CZYTAJ.txt": squeezed(notepad),
+             "the check program's texts": squeezed(check_texts)}, companies)
 
 
 def main():
@@ -108,14 +124,16 @@ def main():
         fields = {"CZYTAJ.txt": f.read().count("@SUPPORT_TEXT@")}
     with open(os.path.join(given.source, "docs", "instrukcja.md"), encoding="utf-8") as f:
         fields["the guide's page"] = f.read().count("@SUPPORT_TEXT@")
+    with open(os.path.join(given.source, "check", "check_texts.h.in"), encoding="utf-8") as f:
+        fields["the check program's texts"] = " ".join(c_strings(f.read())).count("@SUPPORT_TEXT@")
 
     for n, contact in enumerate((CONTACT, LONG_CONTACT, "")):
-        texts, company = texts_for(given, contact, os.path.join(given.work, str(n)))
+        texts, companies = texts_for(given, contact, os.path.join(given.work, str(n)))
         case = "with the contact %r" % contact if contact else "without a contact"
         for name, text in texts.items():
             if fields[name] == 0:
                 failures.append("%s never names whom a report goes to" % name)
-            if given.version not in text:
+            if given.version not in text and name != "the check program's texts":
                 failures.append("%s, %s: does not name the version %s" % (name, case, given.version))
             named = squeezed(contact) if contact else NEUTRAL
             if text.count(named) != fields[name]:
@@ -126,14 +144,15 @@ def main():
                 if not contact or not text.startswith(squeezed(contact), text.find(":", found.end()) + 2):
                     failures.append("%s, %s: speaks of %r without the contact: %r"
                                     % (name, case, found.group(0), text[found.start():found.end() + 60]))
-        if company != (contact or None):
-            failures.append("the version resource, %s: CompanyName is %r" % (case, company))
+        for name, company in companies.items():
+            if company != (contact or None):
+                failures.append("%s, %s: CompanyName is %r" % (name, case, company))
 
     for failure in failures:
         print("FAILED: " + failure)
     if not failures:
-        print("the contact stands, character for character, in the guide's page, CZYTAJ.txt and "
-              "CompanyName; without one, the texts name the firm or person the plug-in came from")
+        print("the contact stands, character for character, in the guide's page, CZYTAJ.txt, the check "
+              "program's texts and both CompanyNames; without one, the texts name the firm or person the plug-in came from")
     return 1 if failures else 0
 
 
