@@ -1,11 +1,11 @@
 // The system functions VELTRA.dll supplies itself (compat_exports.h). They
 // are exported under the system's names but defined under names of their own,
 // so that the stand-in's own calls of those functions still reach the system.
+// Plain Windows calls only: the field host that the check program carries
+// (check/field_host), which has no C runtime, supplies them from this file too.
 #include "standin/compat_exports.h"
 
 #include <windows.h>
-
-#include <cstring>
 
 namespace {
 
@@ -63,7 +63,7 @@ int __stdcall StandinLstrlenW(const wchar_t *text) {
 
 int32_t __cdecl StandinSystemFunctionCalls(const char *name) {
     for (int i = 0; i < SuppliedCount; ++i)
-        if (name != nullptr && std::strcmp(name, SuppliedNames[i]) == 0)
+        if (name != nullptr && lstrcmpA(name, SuppliedNames[i]) == 0)
             return SuppliedCalls[i];
     return -1;
 }

@@ -5,8 +5,8 @@
 // printout that nobody wrote there).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 struct SalesLine;
 struct PrintColumnRecord;
@@ -101,7 +101,7 @@ static_assert(sizeof(PrintColumnRecord) == 64, "print column");
 static_assert(offsetof(QuantityFormatRecord, quantityDecimals) == 61, "quantity format");
 
 // Table 49's record: a stock item.
-inline constexpr std::size_t TillShortNameChars = 40;
+inline constexpr size_t TillShortNameChars = 40;
 struct StockItemRecord {
     uint8_t ownBytes0[2];
     char name[48];                             // +2: the item's name
@@ -112,7 +112,7 @@ struct StockItemRecord {
 static_assert(offsetof(StockItemRecord, tillShortName) == 483, "stock item");
 
 // Table 62's record, 'Pomocnicze pola uwag, liczb i dat'.
-inline constexpr std::size_t AuxTextLength = 40;
+inline constexpr size_t AuxTextLength = 40;
 struct AuxiliaryRecord {
     uint8_t ownBytes0[63];
     char uwagi1_40x1[AuxTextLength + 1]; // +63

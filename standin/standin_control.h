@@ -78,52 +78,13 @@
 // plug-in may write.
 #pragma once
 
+#include "standin/host_values.h"
+
 #include <stdint.h>
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-// ---- Fixed values the stand-in uses ----------------------------------------
-
-enum {
-    StandinSalesTable = 45,
-    StandinStockItemTable = 49,
-    StandinAuxiliaryTable = 62,
-    StandinDefaultSalesTableVersion = 298,
-    StandinDefaultHostFlags = 1,
-    StandinQuantityHeaderIndex = 5,     // headerIndex of the printout's quantity column
-    StandinDefaultItemKeyHigh = 77,     // the host's current item before anyone selects one
-    StandinDefaultItemKeyLow = 31099,
-    StandinPluginEntryOrdinal = 30001,  // the plug-in's export that the host calls PluginEntry
-};
-
-// What StyleCode returns: only its low byte (0xE7) is a style; the rest is noise.
-#define StandinStyleCodeResult ((int32_t)0x5A3C11E7)
-// What the table's own event callback returns until StandinSetEventResult.
-#define StandinDefaultEventResult ((int32_t)0x7357E001)
-// The host's build date until StandinSetBuildDate / StandinSetBuildDateCode.
-#define StandinDefaultBuildDate "Sep 14 2012"
-
-// The print events' arguments that carry nothing for the plug-in. 2 and 10 are
-// 16-bit values (1 and 2) with noise in their cells' upper halves.
-#define StandinEventArg2 0xBEEF0001u
-#define StandinEventArg5 0x55550005u
-#define StandinEventArg7 0x55550007u
-#define StandinEventArg8 0x55550008u
-#define StandinEventArg9 0x55550009u
-#define StandinEventArg10 0xCAFE0002u
-#define StandinEventArg11 0x5555000Bu
-// The render callback's fourth argument.
-#define StandinRenderArg4 0x5555000Du
-
-// The column's settings before any plug-in touches them.
-enum {
-    StandinColumnCode = 3,
-    StandinColumnFormatFlags = 0x0102,
-    StandinColumnStyleCode = 0x21,
-    StandinColumnAttributeCode = 0x04,
-};
 
 // ---- Records ------------------------------------------------------------------
 

@@ -210,6 +210,7 @@ int32_t __cdecl StandinCallStdcall(const void *function, const uint32_t *argumen
                                    int32_t *bytesRemoved) {
     int32_t removed = 0;
     const int32_t result = CallStdcallChecked(function, arguments, count, &removed);
+    GuardHostRecords();
     if (bytesRemoved != nullptr)
         *bytesRemoved = removed;
     return result;

@@ -12,16 +12,11 @@ using namespace standin;
 
 namespace {
 
-constexpr int NumberWidth = 3;
-constexpr int NameWidth = 40;
-constexpr int QuantityWidth = 16;
-constexpr int RuleWidth = NumberWidth + 1 + NameWidth + 1 + QuantityWidth;
-constexpr int RenderBufferBytes = 1024;
-constexpr uint8_t RenderBufferFill = 0xCC; // what a cell shows when nobody wrote it
-constexpr int RenderRequestCellText = 4;
-constexpr int32_t RenderedByCallback = 10;
-constexpr int32_t PrintEndEvent = 2013;
-constexpr char FooterLabel[] = "Uwagi: ";
+constexpr int NumberWidth = StandinNumberWidth;
+constexpr int NameWidth = StandinNameWidth;
+constexpr int QuantityWidth = StandinQuantityWidth;
+constexpr int RuleWidth = StandinRuleWidth;
+constexpr int RenderBufferBytes = StandinRenderBufferBytes;
 
 // The records of one printout; they live only while it prints.
 struct PrintObjects {
@@ -81,6 +76,7 @@ int32_t RaiseEvent(int32_t event, PrintObjects &print, bool withLines) {
     };
     int32_t removed = 0;
     const int32_t result = CallStdcallChecked(reinterpret_cast<const void *>(callback), arguments, 11, &removed);
+    GuardHostRecords();
     if (removed != 44)
         Fault("table 45's event callback removed " + std::to_string(removed) + " argument bytes at event " +
               std::to_string(event) + " instead of 44");
@@ -88,19 +84,20 @@ int32_t RaiseEvent(int32_t event, PrintObjects &print, bool withLines) {
 }
 
 std::string QuantityCell(SalesLine &line, const PrintObjects &print) {
-    if (host.renderSlot == nullptr || print.column.columnCode != RenderedByCallback)
+    if (host.renderSlot == nullptr || print.column.columnCode != StandinRenderedByCallback)
         return FormatQuantity(line.quantity, host.quantityFormat.quantityDecimals);
     char text[RenderBufferBytes];
-    std::memset(text, RenderBufferFill, sizeof text);
+    std::memset(text, StandinRenderBufferFill, sizeof text);
     text[RenderBufferBytes - 1] = '\0';
     const uint32_t arguments[4] = {
-        RenderRequestCellText,
+        StandinRenderRequestCellText,
         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(&line.quantity)),
         static_cast<uint32_t>(reinterpret_cast<uintptr_t>(text)),
         StandinRenderArg4,
     };
     int32_t removed = 0;
     CallStdcallChecked(reinterpret_cast<const void *>(host.renderSlot), arguments, 4, &removed);
+    GuardHostRecords();
     if (removed != 16)
         Fault("the render callback removed " + std::to_string(removed) + " argument bytes instead of 16");
     if (text[RenderBufferBytes - 1] != '\0') {
@@ -122,26 +119,13 @@ bool WellFormed(const StandinDocument *document) {
 }
 
 void BuildPrintObjects(const StandinDocument &document, PrintObjects &print) {
-    FillOwnBytes(&print.column, sizeof print.column, 0x31);
-    FillOwnBytes(&print.definition, sizeof print.definition, 0x32);
-    FillOwnBytes(&print.format, sizeof print.format, 0x33);
-    FillOwnBytes(&print.style, sizeof print.style, 0x34);
-    FillOwnBytes(&print.attributes, sizeof print.attributes, 0x35);
-    print.column.columnCode = StandinColumnCode;
-    print.column.definition = &print.definition;
-    print.column.format = &print.format;
-    print.column.style = &print.style;
-    print.column.attributes = &print.attributes;
-    print.definition.headerIndex = StandinQuantityHeaderIndex;
-    print.format.formatFlags = StandinColumnFormatFlags;
-    print.style.styleCode = StandinColumnStyleCode;
-    print.attributes.attributeCode = StandinColumnAttributeCode;
+    FillPrintColumn(print.column, print.definition, print.format, print.style, print.attributes);
 
     print.lines.resize(static_cast<std::size_t>(document.lineCount));
     for (int32_t i = 0; i < document.lineCount; ++i) {
         const StandinLine &from = document.lines[i];
         SalesLine &line = print.lines[static_cast<std::size_t>(i)];
-        FillOwnBytes(&line, sizeof line, static_cast<uint8_t>(0x40 + i));
+        FillOwnBytes(&line, sizeof line, LineFillSeed(i));
         const std::string name =
             from.name != nullptr ? from.name : host.items[{from.itemKeyHigh, from.itemKeyLow}].name;
         const std::size_t length = name.size() < sizeof line.name ? name.size() : sizeof line.name - 1;
@@ -180,7 +164,7 @@ extern "C" int32_t __cdecl StandinPrintDocument(const StandinDocument *document)
     const std::vector<uint8_t> formatRecordBefore = Snapshot(&host.quantityFormat, sizeof host.quantityFormat);
     const std::vector<uint8_t> headersBefore = Snapshot(host.headers, HeaderCount * sizeof *host.headers);
 
-    const int32_t beginEvent = document->beginEvent != 0 ? document->beginEvent : 2009;
+    const int32_t beginEvent = document->beginEvent != 0 ? document->beginEvent : StandinPrintBeginEvent;
     host.beginResult = RaiseEvent(beginEvent, *print, true);
     CaptureColumn(*print, host.columnDuringPrint, host.headerDuringPrint);
 
@@ -196,9 +180,9 @@ extern "C" int32_t __cdecl StandinPrintDocument(const StandinDocument *document)
                Padded(QuantityCell(line, *print), QuantityWidth, true) + '\n';
     }
     out += std::string(RuleWidth, '-') + '\n';
-    out += FooterLabel + std::string(StandinAuxText()) + '\n';
+    out += StandinFooterLabel + std::string(StandinAuxText()) + '\n';
 
-    host.endResult = RaiseEvent(PrintEndEvent, *print, false);
+    host.endResult = RaiseEvent(StandinPrintEndEvent, *print, false);
     CaptureColumn(*print, host.columnAfterPrint, host.headerAfterPrint);
 
     CheckUnchanged("the print column", &print->column, columnBefore, {{30, 32}});

@@ -16,23 +16,6 @@ const struct HostAtLoad {
     HostAtLoad() { ResetHost(); }
 } hostAtLoad;
 
-// The header array as the host's print template holds it.
-constexpr const char *DefaultHeaders[] = {
-    "Lp.",
-    "Nazwa towaru lub us\x92ugi",
-    "PKWiU",
-    "J.m.",
-    "Cena netto",
-    "Ilo\x9e\x8d", // StandinQuantityHeaderIndex
-    "Warto\x9e\x8d netto",
-    "Stawka VAT",
-    "Kwota VAT",
-    "Warto\x9e\x8d brutto",
-};
-static_assert(StandinQuantityHeaderIndex < sizeof DefaultHeaders / sizeof DefaultHeaders[0], "header array");
-
-constexpr char SecondAuxFieldText[] = "Drugie pole uwag";
-
 void InitTable(TableObject &table, uint8_t seed, int16_t version, void *record) {
     FillOwnBytes(&table, sizeof table, seed);
     table.version = version;
@@ -63,7 +46,7 @@ void ResetHost() {
 
     FillOwnBytes(&host.auxStored, sizeof host.auxStored, 0x62);
     host.auxStored.uwagi1_40x1[0] = '\0';
-    std::memcpy(host.auxStored.uwagi2_40x1, SecondAuxFieldText, sizeof SecondAuxFieldText);
+    std::memcpy(host.auxStored.uwagi2_40x1, StandinSecondAuxFieldText, sizeof StandinSecondAuxFieldText);
     // Until ReadRecord the buffer holds some other record.
     FillOwnBytes(&host.auxBuffer, sizeof host.auxBuffer, 0x26);
     host.auxEdit.lastFilled = Snapshot(&host.auxBuffer, sizeof host.auxBuffer);
@@ -71,8 +54,8 @@ void ResetHost() {
     host.itemKey = {StandinDefaultItemKeyLow, ItemKeyGuard, StandinDefaultItemKeyHigh, ItemKeyGuard};
 
     host.headerArrays.emplace_back();
-    for (std::size_t i = 0; i < sizeof DefaultHeaders / sizeof DefaultHeaders[0]; ++i)
-        host.headerArrays.back()[i] = DefaultHeaders[i];
+    for (std::size_t i = 0; i < sizeof StandinHeaderTexts / sizeof StandinHeaderTexts[0]; ++i)
+        host.headerArrays.back()[i] = StandinHeaderTexts[i];
     host.headers = host.headerArrays.back().data();
     FillOwnBytes(&host.quantityFormat, sizeof host.quantityFormat, 0x32);
     host.quantityFormat.quantityDecimals = 3;
@@ -81,43 +64,50 @@ void ResetHost() {
 void RebuildHeaderArray() {
     host.replacedHeaderArrays.push_back(Snapshot(host.headers, HeaderCount * sizeof *host.headers));
     host.headerArrays.emplace_back();
-    for (std::size_t i = 0; i < sizeof DefaultHeaders / sizeof DefaultHeaders[0]; ++i) {
-        host.headerTexts.emplace_back(DefaultHeaders[i]);
+    for (std::size_t i = 0; i < sizeof StandinHeaderTexts / sizeof StandinHeaderTexts[0]; ++i) {
+        host.headerTexts.emplace_back(StandinHeaderTexts[i]);
         host.headerArrays.back()[i] = host.headerTexts.back().c_str();
     }
     host.headers = host.headerArrays.back().data();
 }
 
-void CheckHostRecords() {
-    CheckUnchanged("the stock item buffer", &host.itemBuffer, host.itemEdit.lastFilled);
-    CheckUnchanged("table 62's record buffer", &host.auxBuffer, host.auxEdit.lastFilled,
-                   {{63, host.auxEdit.editOpen ? 104u : 63u}});
-    if (host.itemKey.guardAfterLow != ItemKeyGuard || host.itemKey.guardAfterHigh != ItemKeyGuard)
+void GuardHostRecords() {
+    if (!Recording())
+        return; // a quiet host keeps no copies to compare with
+    if (!CheckUnchanged("the stock item buffer", &host.itemBuffer, host.itemEdit.lastFilled))
+        host.itemEdit.lastFilled = Snapshot(&host.itemBuffer, sizeof host.itemBuffer);
+    // uwagi1_40x1 while its edit is open, and not one byte past it.
+    const std::size_t fieldEnd = offsetof(AuxiliaryRecord, uwagi1_40x1) + sizeof host.auxBuffer.uwagi1_40x1;
+    if (!CheckUnchanged("table 62's record buffer", &host.auxBuffer, host.auxEdit.lastFilled,
+                        {{offsetof(AuxiliaryRecord, uwagi1_40x1), host.auxEdit.editOpen ? fieldEnd : 0u}}))
+        host.auxEdit.lastFilled = Snapshot(&host.auxBuffer, sizeof host.auxBuffer);
+    if (host.itemKey.guardAfterLow != ItemKeyGuard || host.itemKey.guardAfterHigh != ItemKeyGuard) {
         Fault("damaged: the item key cells' neighbours (a write wider than 16 bits)");
+        host.itemKey.guardAfterLow = host.itemKey.guardAfterHigh = ItemKeyGuard;
+    }
+    for (std::size_t i = 0; i < host.replacedHeaderArrays.size(); ++i)
+        if (!CheckUnchanged("a header array the host has replaced", host.headerArrays[i].data(),
+                            host.replacedHeaderArrays[i]))
+            host.replacedHeaderArrays[i] = Snapshot(host.headerArrays[i].data(), HeaderCount * sizeof(const char *));
+}
+
+void CheckHostRecords() {
+    GuardHostRecords();
     for (const TableEditState *edit : {&host.salesEdit, &host.itemEdit, &host.auxEdit})
         if (edit->editOpen)
             Fault("an edit was left open");
-    for (std::size_t i = 0; i < host.replacedHeaderArrays.size(); ++i)
-        CheckUnchanged("a header array the host has replaced", host.headerArrays[i].data(),
-                       host.replacedHeaderArrays[i]);
 }
 
 void LogCall(std::string entry) { host.calls.push_back(std::move(entry)); }
 
 void Fault(std::string what) { host.faults.push_back(std::move(what)); }
 
-void FillOwnBytes(void *object, std::size_t size, uint8_t seed) {
-    auto *bytes = static_cast<uint8_t *>(object);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>((seed + i * 0x9D) ^ 0xA5);
-}
-
 std::vector<uint8_t> Snapshot(const void *object, std::size_t size) {
     const auto *bytes = static_cast<const uint8_t *>(object);
     return std::vector<uint8_t>(bytes, bytes + size);
 }
 
-void CheckUnchanged(const char *name, const void *object, const std::vector<uint8_t> &expected,
+bool CheckUnchanged(const char *name, const void *object, const std::vector<uint8_t> &expected,
                     std::initializer_list<std::pair<std::size_t, std::size_t>> writable) {
     const auto *bytes = static_cast<const uint8_t *>(object);
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -126,9 +116,10 @@ void CheckUnchanged(const char *name, const void *object, const std::vector<uint
             mayChange = mayChange || (i >= range.first && i < range.second);
         if (!mayChange && bytes[i] != expected[i]) {
             Fault(std::string("damaged: ") + name + " at +" + std::to_string(i));
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 std::string NumberText(double value) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "standin/host_layout.h"
+#include "standin/host_record_fill.h"
 #include "standin/standin_control.h"
 
 #include <array>
@@ -110,6 +111,10 @@ void ResetHost();
 void RebuildHeaderArray();
 // Faults for the host's own bytes that changed since the host last wrote them.
 void CheckHostRecords();
+// The same look at the host's records, less the edits left open, after each
+// call into the plug-in: a damage found is told once, and what the record
+// holds then is taken as written.
+void GuardHostRecords();
 void LogCall(std::string entry);
 // False while the host is quiet: the entry points a printout calls line by
 // line then build no log entry, which costs far more than what they do.
@@ -120,14 +125,11 @@ void Fault(std::string what);
 // records a fault when it is not the mode set for calls into the plug-in.
 void NoteFpuMode(const char *function);
 
-// Fills bytes that are the host's own with a pattern that no plug-in value is
-// likely to match, so that reads of them give nonsense and writes show.
-void FillOwnBytes(void *object, std::size_t size, uint8_t seed);
-
 // Compares an object with the copy taken when the host last wrote it, except
 // the byte ranges [first, last) that the plug-in may write; records a fault
 // naming the object and the first damaged offset.
-void CheckUnchanged(const char *name, const void *object, const std::vector<uint8_t> &expected,
+// Returns false when it recorded a fault.
+bool CheckUnchanged(const char *name, const void *object, const std::vector<uint8_t> &expected,
                     std::initializer_list<std::pair<std::size_t, std::size_t>> writable = {});
 std::vector<uint8_t> Snapshot(const void *object, std::size_t size);
 

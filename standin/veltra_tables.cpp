@@ -124,6 +124,9 @@ int32_t __stdcall EditRecord(int32_t mode, TableObject *table) {
         }
         edit->editOpen = false;
         if (number == StandinAuxiliaryTable) {
+            // Whatever lies outside uwagi1_40x1 is the host's, even inside the edit.
+            CheckUnchanged("table 62's record buffer", &host.auxBuffer, host.auxEdit.lastFilled,
+                           {{offsetof(AuxiliaryRecord, uwagi1_40x1), offsetof(AuxiliaryRecord, uwagi2_40x1)}});
             if (std::memchr(host.auxBuffer.uwagi1_40x1, 0, sizeof host.auxBuffer.uwagi1_40x1) == nullptr) {
                 Fault("uwagi1_40x1 stored without a terminating zero within 41 bytes");
                 host.auxBuffer.uwagi1_40x1[AuxTextLength] = '\0';

@@ -208,6 +208,7 @@ void __cdecl ShowDialog(StandinDialog *dialog) {
 int FaultCode(const std::string &fault) {
     static const std::pair<const char *, int> kinds[] = {
         {"x87 control word", FaultControlWordChanged}, {"x87 exception flags", FaultStickyFlagsChanged},
+        {"x87 status flags", FaultStickyFlagsChanged},
         {"x87 stack", FaultFpuStackUnbalanced},         {"damaged:", FaultRecordOutsideFields},
         {"stored without", FaultRecordOutsideFields},  {"wrote past", FaultRenderBufferOverrun}};
     for (const auto &kind : kinds)

@@ -46,19 +46,14 @@ KERNEL32_FUNCTIONS = {
     # it in a job first (the wide functions and the job's are looked up at
     # run time, on the systems that have them).
     "DuplicateHandle", "GetCurrentThread", "ResumeThread", "SetConsoleCtrlHandler", "SuspendThread",
-    # The host parts that the check program carries resolve the settings
-    # file's full path.
-    "GetFullPathNameA",
+    # The field host that the check program carries (check/field_host)
+    # imports only functions named above.
 }
 MSVCRT_FUNCTIONS = {
     "__dllonexit", "__mb_cur_max", "_amsg_exit", "_errno", "_initterm", "_iob", "_lock", "_onexit", "_unlock",
     "_vsnprintf", "abort", "atof", "atoi", "calloc", "fprintf", "fputc", "free", "fwrite", "localeconv",
     "malloc", "memcmp", "memcpy", "memmove", "memset", "realloc", "setlocale", "strchr", "strcmp", "strcpy",
     "strerror", "strlen", "strncmp", "strncpy", "strtod", "strtol", "vfprintf", "wcslen",
-    # The carried host parts read document and settings files and take their
-    # command line through msvcrt's start-up functions.
-    "__getmainargs", "__set_app_type", "exit", "fclose", "ferror", "fopen", "fread", "memchr", "sscanf",
-    "strtoul", "vsprintf",
 }
 # The check program's verdict window, from the same reference (all there for
 # "Windows 95" and "Windows NT 3.1" as well): in UTF-16, MessageBoxW being one

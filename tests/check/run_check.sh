@@ -396,11 +396,12 @@ truncated)
     # The host ends, as if all were well, before the printout's first cell.
     run_once
     verdict_misbehaves
-    # The ninth line of the host's output is the printout's first.
+    # The host writes its printout line by line: the thirteenth line of its
+    # output, the first cell's, is the one that never comes.
     for mode in 0x027F 0x037F 0x1372 0x007F; do
-        has "   faktura.txt (przykładowa faktura), tryb FPU $mode: RÓŻNICA w wierszu 9 wydruku"
+        has "   faktura.txt (przykładowa faktura), tryb FPU $mode: RÓŻNICA w wierszu 13 wydruku"
     done
-    has '      oczekiwano: "Faktura VAT nr FV/2024/03/0117" otrzymano: (brak wiersza)'
+    has '      oczekiwano: "  1 Woda mineralna niegazowana 1,5 l              24,000/4,00" otrzymano: (brak wiersza)'
     after_the_run ;;
 crash)
     run_once

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Holds the README and the reference in docs/ to the tree they describe.
 
-    check_docs.py paths <source tree> <build tree> [--coming <path>]... <markdown file>...
+    check_docs.py paths <source tree> <build tree> <markdown file>...
     check_docs.py entries <source tree>
     check_docs.py options <source tree>
     check_docs.py checks <source tree>
@@ -11,8 +11,6 @@ paths: every path a file names exists: each relative link, and each
 `quoted` name with a folder in it, in the source tree (or, under build/, in
 the build tree); in README.md also each quoted file name without a folder,
 somewhere in either tree (the README names built files by their names).
---coming names a file that work under way delivers: while it is absent its
-links are let pass, with a note; once it is there it is checked like any.
 entries: the table of the host's entry points in docs/host_contract.md is
 the list of frame/host_entries.txt, ordinal for ordinal.
 options: docs/standin_host.md names each option that the stand-in's host
@@ -52,7 +50,7 @@ def file_names_in(*trees):
     return names
 
 
-def check_paths(source, build, documents, coming):
+def check_paths(source, build, documents):
     missing = []
     every_name = None
     for document in documents:
@@ -74,10 +72,7 @@ def check_paths(source, build, documents, coming):
                 found = stripped in every_name
             else:
                 continue
-            target = os.path.normpath(os.path.join(here, stripped) if is_link else os.path.join(source, stripped))
-            if not found and target in coming:
-                print(f"note: {os.path.relpath(document, source)} links {path}, which is still to come")
-            elif not found:
+            if not found:
                 missing.append(f"{os.path.relpath(document, source)}: {path}")
     return missing
 
@@ -156,12 +151,7 @@ def check_package(source):
 
 def main():
     if sys.argv[1] == "paths":
-        source, build, rest = sys.argv[2], sys.argv[3], sys.argv[4:]
-        coming = set()
-        while rest[:1] == ["--coming"]:
-            coming.add(os.path.normpath(os.path.join(source, rest[1])))
-            rest = rest[2:]
-        problems = check_paths(source, build, rest, coming)
+        problems = check_paths(sys.argv[2], sys.argv[3], sys.argv[4:])
     elif sys.argv[1] == "entries":
         problems = check_entries(sys.argv[2])
     elif sys.argv[1] == "options":

@@ -192,6 +192,15 @@ TEST_F(Printing, NoticesWhatBreaksTheContract) {
              (*reinterpret_cast<char **>(table + 8))[63] = 'X';
          },
          "damaged: table 62's record buffer at +63"},
+        {"a byte past uwagi1_40x1, stored in its edit",
+         [](int32_t *, void **, uint8_t *) {
+             auto *table = static_cast<uint8_t *>(StandinTableObject(62));
+             const auto edit = HostEntryPoint<int32_t(__stdcall *)(int32_t, void *)>(52466);
+             edit(-1, table);
+             (*reinterpret_cast<char **>(table + 8))[104] = 'X';
+             edit(1, table);
+         },
+         "damaged: table 62's record buffer at +104"},
         {"a key cell written 32 bits wide",
          [](int32_t *, void **, uint8_t *) {
              *reinterpret_cast<int32_t *>(HostEntryPoint<int16_t *(__stdcall *)()>(52265)()) = 5;
