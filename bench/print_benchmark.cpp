@@ -143,9 +143,12 @@ double BestPerItemOfRuns(int64_t runs, int64_t itemsPerRun, Run run) {
     return best;
 }
 
-// The orders in which the host asks for a document's cells.
-enum Order { InOrder, Shuffled, OrderCount };
-const char *const OrderNames[OrderCount] = {"in order", "shuffled"};
+// The orders in which the host asks for a document's cells. The last one
+// tells where a shuffled cell's extra goes: the cells come shuffled, but the
+// begin event was given the lines in that same order, so the factor table
+// follows the cells and only the host's records are read out of order.
+enum Order { InOrder, Shuffled, ShuffledRecordsOnly, OrderCount };
+const char *const OrderNames[OrderCount] = {"in order", "shuffled", "shuffled+"};
 
 struct Figures {
     double computedLine;           // the begin event, per line
@@ -162,10 +165,14 @@ struct Figures {
 
 // The floor's table: the factors by item key, open addressing over twice the
 // keys, the slot taken from the top bits of the key's product with 2^32 / the
-// golden ratio.
+// golden ratio. A slot holds the key and the factor side by side, 16 bytes
+// from a multiple of 16, so that a lookup reads one cache line.
 struct FloorTable {
-    std::vector<uint32_t> keys; // 0: a free slot (no item key is 0:0 here)
-    std::vector<double> factors;
+    struct alignas(16) Slot {
+        uint32_t key; // 0: a free slot (no item key is 0:0 here)
+        double factor;
+    };
+    std::vector<Slot> slots;
     uint32_t shift = 32;
 
     static uint32_t KeyOf(const DocLine &line) {
@@ -177,22 +184,20 @@ struct FloorTable {
         while ((size_t(1) << bits) < 2 * lines.size())
             bits++;
         shift = 32 - bits;
-        keys.assign(size_t(1) << bits, 0);
-        factors.assign(size_t(1) << bits, 0.0);
+        slots.assign(size_t(1) << bits, Slot{0, 0.0});
         for (const DocLine &line : lines) {
-            uint32_t slot = Slot(KeyOf(line));
-            while (keys[slot] != 0 && keys[slot] != KeyOf(line))
-                slot = (slot + 1) & static_cast<uint32_t>(keys.size() - 1);
-            keys[slot] = KeyOf(line);
-            factors[slot] = factor;
+            uint32_t slot = SlotOf(KeyOf(line));
+            while (slots[slot].key != 0 && slots[slot].key != KeyOf(line))
+                slot = (slot + 1) & static_cast<uint32_t>(slots.size() - 1);
+            slots[slot] = {KeyOf(line), factor};
         }
     }
-    uint32_t Slot(uint32_t key) const { return key * 2654435769u >> shift; }
+    uint32_t SlotOf(uint32_t key) const { return key * 2654435769u >> shift; }
     const double &Find(uint32_t key) const {
-        uint32_t slot = Slot(key);
-        while (keys[slot] != key)
-            slot = (slot + 1) & static_cast<uint32_t>(keys.size() - 1);
-        return factors[slot];
+        uint32_t slot = SlotOf(key);
+        while (slots[slot].key != key)
+            slot = (slot + 1) & static_cast<uint32_t>(slots.size() - 1);
+        return slots[slot].factor;
     }
 };
 
@@ -274,6 +279,8 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
         state = state * 1103515245u + 12345u;
         std::swap(orders[Shuffled][i - 1], orders[Shuffled][(state >> 8) % i]);
     }
+    orders[ShuffledRecordsOnly] = orders[Shuffled];
+    const std::vector<DocLine *> inLineOrder = document.pointers;
     const auto perCell = [&](const std::vector<DocLine *> &lines, auto cell) {
         return BestPerItemOfRuns(passes, count, [&] {
             const double start = Seconds();
@@ -283,25 +290,29 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
         });
     };
 
-    Raise(document, 2009);
-    const CellCallback render = reinterpret_cast<CellCallback>(StandinRenderSlot());
     char text[1024];
     const FloorTable floorTable(document.lines, 12.0);
     for (int order = 0; order < OrderCount; ++order) {
         const std::vector<DocLine *> &lines = orders[order];
+        document.pointers = order == ShuffledRecordsOnly ? lines : inLineOrder;
+        Raise(document, 2009);
+        const CellCallback render = reinterpret_cast<CellCallback>(StandinRenderSlot());
         figures.cell[order] =
             perCell(lines, [&](DocLine &line) { render(4, &line.quantity, text, StandinRenderArg4); });
         // The host's share: the record's quantity and keys read, then
-        // IsUsable, RoundValue twice and QuantityFormat with a cell's arguments.
+        // IsUsable, RoundValue twice and QuantityFormat with a cell's
+        // arguments. The quotient is the plug-in's work, not the host's: it
+        // is formed here by a multiplication, far quicker than its division.
         figures.cellHost[order] = perCell(lines, [&](DocLine &line) {
             const double quantity = line.quantity;
             sink = sink + (line.itemKeyHigh != 0) + line.itemKeyLow + host.isUsable(12.0, 1) +
-                   host.roundValue(quantity / 12.0, 1) + host.roundValue(quantity, 1);
+                   host.roundValue(quantity * (1.0 / 12.0), 1) + host.roundValue(quantity, 1);
             sink = sink + (host.quantityFormat() != nullptr);
         });
         figures.floor[order] = perCell(lines, [&](DocLine &line) { FloorCell(line, floorTable, text); });
+        Raise(document, 2013);
     }
-    Raise(document, 2013);
+    document.pointers = inLineOrder;
 
     char bare[64];
     figures.snprintfCell = BestPerItemOfRuns(passes, count, [&] {
@@ -404,7 +415,9 @@ int main() {
                 "  record read, its entry points called with the cell's arguments, in the same order);\n"
                 "  own: the rest, the plug-in's own share; floor: the least work that a cell needs (the\n"
                 "  record read, one lookup in a compact table, one FDIV/FISTP, two integer formats, one\n"
-                "  copy), in the same order;\n"
+                "  copy), in the same order; shuffled+: the cells shuffled as in the row above, and the\n"
+                "  begin event given the lines in that order, so that the factor table follows the cells\n"
+                "  and only the host's records are read out of order;\n"
                 "  line: the begin event's computation, per line, with its host share and own share;\n"
                 "  snprintf: one bare snprintf(\"%%.3f\") of the same quantity (MinGW's runtime);\n"
                 "  printout/line: the stand-in's whole printout, logging every call, its own formatting\n"
@@ -414,7 +427,7 @@ int main() {
     for (bool oneItem : {false, true}) {
         std::printf("%s\n", oneItem ? "All lines of one stock item (its entry is the first):"
                                     : "Each line its own stock item (a different entry for every cell):");
-        std::printf("   lines | order    |    cell    host     own   floor | own/floor own/snprintf | "
+        std::printf("   lines | order     |    cell    host     own   floor | own/floor own/snprintf | "
                     "snprintf |    line    host     own line-own/snprintf | printout/line\n");
         for (int size = 0; size < SizeCount; ++size) {
             const int32_t count = SizesOfDocuments[size];
@@ -423,7 +436,7 @@ int main() {
                 ownItems[size] = f;
             for (int order = 0; order < OrderCount; ++order) {
                 const Order o = static_cast<Order>(order);
-                std::printf("  %6d | %-8s |%s%s%s%s | %9s %12s | %s |", count, OrderNames[o],
+                std::printf("  %6d | %-9s |%s%s%s%s | %9s %12s | %s |", count, OrderNames[o],
                             Micro(f.cell[o]).c_str(), Micro(f.cellHost[o]).c_str(), Micro(f.cellOwn(o)).c_str(),
                             Micro(f.floor[o]).c_str(), Ratio(f.cellOwn(o) / f.floor[o]).c_str(),
                             Ratio(f.cellOwn(o) / f.snprintfCell).c_str(), Micro(f.snprintfCell).c_str());
@@ -451,11 +464,13 @@ int main() {
     double worstOwnPerSnprintf = 0;
     double worstOwnPerFloor = 0;
     double worstShuffledPerInOrder = 0;
+    double worstFloorShuffledPerInOrder = 0;
     double worstLinePerSnprintf = 0;
     for (const Figures &f : ownItems) {
         worstOwnPerSnprintf = std::max(worstOwnPerSnprintf, f.cellOwn(InOrder) / f.snprintfCell);
         worstOwnPerFloor = std::max(worstOwnPerFloor, f.cellOwn(InOrder) / f.floor[InOrder]);
         worstShuffledPerInOrder = std::max(worstShuffledPerInOrder, f.cellOwn(Shuffled) / f.cellOwn(InOrder));
+        worstFloorShuffledPerInOrder = std::max(worstFloorShuffledPerInOrder, f.floor[Shuffled] / f.floor[InOrder]);
         worstLinePerSnprintf = std::max(worstLinePerSnprintf, f.lineOwn() / f.snprintfCell);
     }
     std::printf("per-cell cost from %d to %d lines: x%.2f (own share x%.2f)\n", SizesOfDocuments[0],
@@ -464,6 +479,7 @@ int main() {
     std::printf("own share per cell / snprintf, worst size: x%.2f\n", worstOwnPerSnprintf);
     std::printf("own share per cell / floor, worst size: x%.2f\n", worstOwnPerFloor);
     std::printf("own share per cell shuffled / in order, worst size: x%.2f\n", worstShuffledPerInOrder);
+    std::printf("floor shuffled / in order, worst size: x%.2f\n", worstFloorShuffledPerInOrder);
     std::printf("computed line's own share / snprintf, worst size: x%.2f\n", worstLinePerSnprintf);
     std::fflush(stdout);
 

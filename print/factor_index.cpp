@@ -7,9 +7,14 @@ IndexMemory FactorIndexMemory = {&std::malloc, &std::free};
 
 namespace {
 
-// Open addressing over the 32-bit key pair: each slot holds the position of an
-// entry plus one, 0 for a free slot; at most half the slots are used. Beside
-// the slots, one bit an entry tells whether it is the first of its key.
+// Open addressing over the 32-bit key pair: each slot holds a copy of the
+// first entry of its key, beside that entry's position plus one (0 for a free
+// slot); at most four fifths of the slots are used. A slot is 16 bytes and
+// the slots start at a multiple of 16 in the block, so a lookup that finds
+// its key in the first slot it probes reads one cache line: a host that asks
+// for the cells in no order pays for one far read, not for a far slot and
+// then the far entry that it points to. Beside the slots, one bit an entry
+// tells whether it is the first of its key.
 //
 // The host prints the cells in line order, and the entries stand in line
 // order, so the entry a cell wants is most often the one after the entry the
@@ -20,8 +25,16 @@ namespace {
 // for that guess with a read of a far entry each time: once a guess has
 // failed, the lookup goes straight to the slots, and guesses again when the
 // slots find the entry that the guess would have found.
+struct IndexSlot {
+    PackageFactor first; // copied as bytes: the factor is never loaded here
+    uint32_t positionPlusOne;
+};
+constexpr size_t SlotAlignment = 16;
+static_assert(sizeof(IndexSlot) == SlotAlignment, "a slot never straddles a cache line");
+
 struct FactorIndex {
-    uint32_t *slots;      // null: no index, the table is scanned
+    void *block;          // as the memory's source gave it; null: no index
+    IndexSlot *slots;     // null: no index, the table is scanned
     uint32_t *firstBits;  // bit p: entry p is the first of its key
     uint32_t slotBits;    // the slot count is 2 to this power, at least 2
     int32_t nextPosition; // the entry after the one found last
@@ -45,10 +58,13 @@ uint32_t FirstSlot(uint32_t key, uint32_t slotBits) { return key * 2654435769u >
 
 uint32_t SlotMask(uint32_t slotBits) { return (uint32_t(1) << slotBits) - 1; }
 
-// Slots for twice the entries keep every probe short, for keys found or not.
+// Slots for five fourths of the entries at least keep the probes short
+// enough, for keys found or not: in 16-byte slots, four to a cache line, most
+// probes end in the line where they start, and fewer slots leave more of the
+// caches to the host's records.
 uint32_t SlotBitsFor(int32_t count) {
     uint32_t bits = 1;
-    while ((uint64_t(1) << bits) < 2 * static_cast<uint64_t>(count))
+    while ((uint64_t(4) << bits) < 5 * static_cast<uint64_t>(count))
         bits++;
     return bits;
 }
@@ -64,15 +80,17 @@ bool IsFirstOfItsKey(int32_t position) {
 size_t FactorIndexBytes(int32_t count) {
     if (count <= 0)
         return 0;
-    const uint64_t bytes = ((uint64_t(1) << SlotBitsFor(count)) + FirstBitWords(count)) * sizeof(uint32_t);
+    // The source's blocks need not start at a multiple of a slot.
+    const uint64_t bytes = (uint64_t(1) << SlotBitsFor(count)) * sizeof(IndexSlot) +
+                           FirstBitWords(count) * sizeof(uint32_t) + SlotAlignment - 1;
     // Half of a 32-bit address space is more than a process can ever have in
     // one piece; beyond it the size would not even be a size_t.
     return bytes > SIZE_MAX / 2 ? 0 : static_cast<size_t>(bytes);
 }
 
 void ReleaseFactorIndex() {
-    if (PackageFactorIndex.slots != nullptr)
-        FactorIndexMemory.give(PackageFactorIndex.slots);
+    if (PackageFactorIndex.block != nullptr)
+        FactorIndexMemory.give(PackageFactorIndex.block);
     PackageFactorIndex = FactorIndex{};
 }
 
@@ -85,21 +103,24 @@ void IndexPackageFactors(const FactorTable &table) {
     std::memset(block, 0, bytes);
     const uint32_t slotBits = SlotBitsFor(table.count);
     const uint32_t mask = SlotMask(slotBits);
-    auto *slots = static_cast<uint32_t *>(block);
-    uint32_t *firstBits = slots + (size_t(1) << slotBits);
+    const uintptr_t aligned = (reinterpret_cast<uintptr_t>(block) + SlotAlignment - 1) & ~(SlotAlignment - 1);
+    auto *slots = reinterpret_cast<IndexSlot *>(aligned);
+    auto *firstBits = reinterpret_cast<uint32_t *>(slots + (size_t(1) << slotBits));
 
     for (int32_t position = 0; position < table.count; ++position) {
-        const uint32_t key = KeyOf(table.entries[position].itemKeyHigh, table.entries[position].itemKeyLow);
+        const PackageFactor &entry = table.entries[position];
+        const uint32_t key = KeyOf(entry.itemKeyHigh, entry.itemKeyLow);
         uint32_t slot = FirstSlot(key, slotBits);
         // A key already there came from an earlier line: its entry stays the one found.
-        while (slots[slot] != 0 && !SameKey(table.entries[slots[slot] - 1], key))
+        while (slots[slot].positionPlusOne != 0 && !SameKey(slots[slot].first, key))
             slot = (slot + 1) & mask;
-        if (slots[slot] == 0) {
-            slots[slot] = static_cast<uint32_t>(position) + 1;
+        if (slots[slot].positionPlusOne == 0) {
+            std::memcpy(&slots[slot].first, &entry, sizeof entry);
+            slots[slot].positionPlusOne = static_cast<uint32_t>(position) + 1;
             firstBits[position >> 5] |= uint32_t(1) << (position & 31);
         }
     }
-    PackageFactorIndex = {slots, firstBits, slotBits, 0, true};
+    PackageFactorIndex = {block, slots, firstBits, slotBits, 0, true};
 }
 
 bool FactorIndexExists() { return PackageFactorIndex.slots != nullptr; }
@@ -117,19 +138,20 @@ bool FindIndexedFactor(const FactorTable &table, int16_t itemKeyHigh, int16_t it
         return true;
     }
 
-    const uint32_t *slots = PackageFactorIndex.slots;
+    const IndexSlot *slots = PackageFactorIndex.slots;
     const uint32_t mask = SlotMask(PackageFactorIndex.slotBits);
-    // Half the slots at least are free, so every probe ends.
+    // A fifth of the slots at least is free, so every probe ends.
     for (uint32_t slot = FirstSlot(key, PackageFactorIndex.slotBits);; slot = (slot + 1) & mask) {
-        if (slots[slot] == 0) {
+        const IndexSlot &candidate = slots[slot];
+        if (candidate.positionPlusOne == 0) {
             found = nullptr;
             return true;
         }
-        const uint32_t position = slots[slot] - 1;
-        if (SameKey(table.entries[position], key)) {
-            PackageFactorIndex.guessing = static_cast<int32_t>(position) == next;
-            PackageFactorIndex.nextPosition = static_cast<int32_t>(position) + 1;
-            found = &table.entries[position];
+        if (SameKey(candidate.first, key)) {
+            const int32_t position = static_cast<int32_t>(candidate.positionPlusOne - 1);
+            PackageFactorIndex.guessing = position == next;
+            PackageFactorIndex.nextPosition = position + 1;
+            found = &candidate.first;
             return true;
         }
     }

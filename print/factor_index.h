@@ -3,6 +3,8 @@
 // document is. The table itself stays as it is (one host block, entries in
 // line order); the index beside it lives in the plug-in's own memory and is
 // only a shortcut: without it the lookup scans the table, with the same result.
+// It holds a copy of each item's first entry, so the table's entries must not
+// change while it stands.
 #pragma once
 
 #include "print/package_factor.h"
@@ -31,7 +33,7 @@ void ReleaseFactorIndex();
 bool FactorIndexExists();
 
 // False when no index stands. Else true, with found the table's first entry
-// with this key (null when it has none); the index must be built over this
-// table.
+// with this key or the index's copy of it, as the table stood when the index
+// was built (null when it has none); the index must be built over this table.
 bool FindIndexedFactor(const FactorTable &table, int16_t itemKeyHigh, int16_t itemKeyLow,
                        const PackageFactor *&found);

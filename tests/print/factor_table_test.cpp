@@ -30,6 +30,11 @@ void CountedGive(void *block) {
 }
 void *NoMemory(size_t) { return nullptr; }
 const IndexMemory CountedMemory = {&CountedTake, &CountedGive};
+// Blocks that start one byte past a multiple of 16: the index must still fit
+// its slots in them, and give each back as it took it.
+constexpr size_t OddStart = 17;
+void *OddTake(size_t bytes) { return static_cast<char *>(CountedTake(bytes + OddStart)) + OddStart; }
+void OddGive(void *block) { CountedGive(static_cast<char *>(block) - OddStart); }
 
 class FactorTable : public ::testing::Test {
 protected:
@@ -161,7 +166,9 @@ TEST_F(FactorTable, LookupFindsTheFirstEntryOfEveryKey) {
         const char *label;
         IndexMemory memory;
         bool indexed;
-    } ways[] = {{"with the index", CountedMemory, true}, {"without memory for it", {&NoMemory, &CountedGive}, false}};
+    } ways[] = {{"with the index", CountedMemory, true},
+                {"with the index in a block off a multiple of 16", {&OddTake, &OddGive}, true},
+                {"without memory for it", {&NoMemory, &CountedGive}, false}};
     for (const auto &way : ways) {
         FactorIndexMemory = way.memory;
         uint32_t state = 12345;
@@ -177,6 +184,9 @@ TEST_F(FactorTable, LookupFindsTheFirstEntryOfEveryKey) {
             ASSERT_EQ(FactorIndexExists(), way.indexed && PackageFactorTable.count > 0);
             for (int32_t i = 0; i < PackageFactorTable.count; ++i)
                 PackageFactorTable.entries[i].unitsPerPackage = i + 1;
+            // The index copies the entries it finds, so it is built anew over them.
+            IndexPackageFactorTable();
+            ASSERT_EQ(FactorIndexExists(), way.indexed && PackageFactorTable.count > 0);
             // Every key, then the lines as the host prints them (in order,
             // each cell also asked twice, and backwards), then keys not there.
             std::vector<std::pair<int16_t, int16_t>> asked = keys;
@@ -236,16 +246,28 @@ TEST_F(FactorTable, IndexIsReleasedWheneverTheTableIsEmptied) {
     EXPECT_EQ(StandinFaultCount(), 0) << StandinFault(0);
 }
 
-// Small: four bytes a slot, two slots or more an entry, rounded up to a power
-// of two, and a bit an entry; nothing for a table without entries or past the
-// address space.
-TEST(FactorIndexSize, AtMostSixteenBytesAndABitAnEntry) {
+// Sixteen bytes a slot (a copy of the entry and its position), five fourths
+// of a slot an entry or more, rounded up to a power of two, a bit an entry,
+// and room to start the slots at a multiple of 16; nothing for a table
+// without entries or past the address space.
+TEST(FactorIndexSize, AtMostFortyBytesAndABitAnEntry) {
     const struct {
         int32_t entries;
         size_t bytes;
-    } cases[] = {{0, 0},           {-1, 0},          {1, 8 + 4},           {2, 16 + 4},
-                 {3, 32 + 4},      {4, 32 + 4},      {5, 64 + 4},          {1000, 8192 + 128},
-                 {65536, 524288 + 8192}, {65537, 1048576 + 8196}, {100000, 1048576 + 12500}, {INT32_MAX, 0}};
+    } cases[] = {{0, 0},
+                 {-1, 0},
+                 {1, 32 + 4 + 15},
+                 {2, 64 + 4 + 15},
+                 {3, 64 + 4 + 15},
+                 {4, 128 + 4 + 15},
+                 {5, 128 + 4 + 15},
+                 {1000, 32768 + 128 + 15},
+                 {65536, 2097152 + 8192 + 15},
+                 {65537, 2097152 + 8196 + 15},
+                 {100000, 2097152 + 12500 + 15},
+                 {104857, 2097152 + 13108 + 15},
+                 {104858, 4194304 + 13108 + 15},
+                 {INT32_MAX, 0}};
     for (const auto &c : cases)
         EXPECT_EQ(FactorIndexBytes(c.entries), c.bytes) << c.entries;
 }
