@@ -56,20 +56,22 @@ endfunction()
 
 # copy_beside(<target> <file target>): keeps a copy of a DLL target next to a
 # program, so that the loader finds it there. The copy follows the DLL whenever
-# it is built anew, not only when the program is relinked.
+# it is built anew, not only when the program is relinked. The DLL's name is
+# read when the build is generated, so that its folder may come later; the
+# stamp beside the folder's own build files stands for the copy.
 function(copy_beside target dll)
     get_target_property(dir ${target} RUNTIME_OUTPUT_DIRECTORY)
     if(NOT dir)
         set(dir ${CMAKE_CURRENT_BINARY_DIR})
     endif()
-    get_target_property(name ${dll} OUTPUT_NAME)
-    set(copy ${dir}/${name}.dll)
-    string(MD5 id ${copy})
+    string(MD5 id "${dir}/${dll}")
     if(NOT TARGET beside_${id})
-        add_custom_command(OUTPUT ${copy}
-            COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${dll}> ${copy}
+        set(stamp ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/beside_${id}.stamp)
+        add_custom_command(OUTPUT ${stamp}
+            COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${dll}> ${dir}/$<TARGET_FILE_NAME:${dll}>
+            COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
             DEPENDS ${dll} VERBATIM)
-        add_custom_target(beside_${id} DEPENDS ${copy})
+        add_custom_target(beside_${id} DEPENDS ${stamp})
     endif()
     add_dependencies(${target} beside_${id})
 endfunction()
