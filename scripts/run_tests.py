@@ -57,17 +57,12 @@ def run_ctest(build, jobs, junit, names=None):
     return ctest.returncode, failed
 
 
-def tests_without_time_limit(build):
+def listed_tests(build):
+    """Each test of the build tree, by name, with its properties by name."""
     listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
                              capture_output=True, text=True, check=True, stdin=subprocess.DEVNULL)
-    return sorted(test["name"] for test in json.loads(listing.stdout)["tests"]
-                  if not any(item["name"] == "TIMEOUT" for item in test.get("properties", [])))
-
-
-def never_rerun(build):
-    listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1", "-L", NEVER_RERUN_LABEL],
-                             capture_output=True, text=True, check=True, stdin=subprocess.DEVNULL)
-    return {test["name"] for test in json.loads(listing.stdout)["tests"]}
+    return {test["name"]: {item["name"]: item["value"] for item in test.get("properties", [])}
+            for test in json.loads(listing.stdout)["tests"]}
 
 
 def failed_in_wine_only(result, output):
@@ -78,17 +73,18 @@ def failed_in_wine_only(result, output):
 def main():
     build, jobs, report_file = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
     rerun_report = []
-    unlimited = tests_without_time_limit(build)
+    tests = listed_tests(build)
+    unlimited = sorted(name for name, properties in tests.items() if "TIMEOUT" not in properties)
     if unlimited:
         print("These tests have no time limit (TIMEOUT), so a hang would stall the run: " + ", ".join(unlimited))
         return 1
     status, failed = run_ctest(build, jobs, f"{build}/test-results.xml")
     if status != 0 and not failed:
         return status  # ctest itself failed (a test list that could not be read)
+    kept = {name for name, properties in tests.items() if NEVER_RERUN_LABEL in properties.get("LABELS", [])}
     for attempt in range(2, RUNS_IN_ALL + 1):
         if not failed:
             break
-        kept = never_rerun(build)
         findings = [f"{name} ({result})" for name, (result, output) in sorted(failed.items())
                     if name in kept or not failed_in_wine_only(result, output)]
         if findings:
