@@ -162,21 +162,20 @@ class Binary:
         return modules
 
     def text_symbols(self):
-        """The map's symbols in .text, in address order, as (RVA, name), and
-        the end of .text, so that a function ends where the next begins."""
-        symbols, text_end, in_text = set(), None, False
+        """The map's symbols in .text, in address order, as (RVA, name): a
+        function ends where the next begins."""
+        symbols, found_text, in_text = set(), False, False
         with open(self.link_map, encoding="utf-8", errors="replace") as lines:
             for line in lines:
                 line = line.rstrip("\n")
                 if match := re.match(r"^([0-9a-f]+) ([0-9a-f]+) +[0-9]+ (\.[a-z]+)$", line):
                     in_text = match.group(3) == ".text"
-                    if in_text:
-                        text_end = int(match.group(1), 16) + int(match.group(2), 16)
+                    found_text = found_text or in_text
                 elif in_text and (match := re.match(r"^([0-9a-f]+) 00000000 +0 +([^ ].*)$", line)):
                     symbols.add((int(match.group(1), 16), match.group(2)))
-        if text_end is None:
+        if not found_text:
             sys.exit(f"{self.link_map}: no .text section")
-        return sorted(symbols), text_end
+        return sorted(symbols)
 
     def symbol_rva(self, name):
         with open(self.link_map, encoding="utf-8", errors="replace") as lines:
@@ -230,7 +229,7 @@ def check_pentium_instructions(binary):
     if not re.fullmatch(r"0x[0-9A-Fa-f]+", base_text):
         sys.exit(f"{binary.path}: no ImageBase in the headers")
     image_base = int(base_text, 16)
-    symbols, _ = binary.text_symbols()
+    symbols = binary.text_symbols()
     starts = {name: rva for rva, name in reversed(symbols)}  # each name's first RVA
 
     def function_at(rva):
