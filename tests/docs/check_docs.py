@@ -31,6 +31,11 @@ QUOTED = re.compile(r"`([^`\s]+)`")
 LINK = re.compile(r"\]\(([^)\s#]+)(#[^)]*)?\)")
 
 
+def read(source, path):
+    with open(os.path.join(source, path), encoding="utf-8") as file:
+        return file.read()
+
+
 def named_paths(text):
     for link in LINK.findall(text):
         if "://" not in link[0]:
@@ -79,13 +84,11 @@ def check_paths(source, build, documents):
 
 def check_entries(source):
     entries = []
-    with open(os.path.join(source, "frame/host_entries.txt"), encoding="utf-8") as file:
-        for line in file:
-            fields = line.split()
-            if len(fields) >= 3 and not line.startswith("#") and fields[2] != "static":
-                entries.append((int(fields[0]), fields[1]))
-    with open(os.path.join(source, "docs/host_contract.md"), encoding="utf-8") as file:
-        text = file.read()
+    for line in read(source, "frame/host_entries.txt").splitlines():
+        fields = line.split()
+        if len(fields) >= 3 and not line.startswith("#") and fields[2] != "static":
+            entries.append((int(fields[0]), fields[1]))
+    text = read(source, "docs/host_contract.md")
     table = [(int(ordinal), name) for ordinal, name in re.findall(r"\| (\d+) \| `(\w+)` \|", text)]
     if sorted(table) == sorted(entries):
         return []
@@ -98,20 +101,13 @@ def check_options(source):
     taken = set()
     for name in os.listdir(folder):
         if name.endswith(".cpp"):
-            with open(os.path.join(folder, name), encoding="utf-8") as file:
-                taken.update(re.findall(r'option == "(--[a-z-]+)"', file.read()))
-    with open(os.path.join(source, "docs/standin_host.md"), encoding="utf-8") as file:
-        named = set(re.findall(r"`(--[a-z-]+)", file.read()))
+            taken.update(re.findall(r'option == "(--[a-z-]+)"', read(folder, name)))
+    named = set(re.findall(r"`(--[a-z-]+)", read(source, "docs/standin_host.md")))
     problems = [f"docs/standin_host.md names {option}, which the host program does not take"
                 for option in sorted(named - taken)]
     problems += [f"docs/standin_host.md does not name the host program's option {option}"
                  for option in sorted(taken - named)]
     return problems
-
-
-def read(source, path):
-    with open(os.path.join(source, path), encoding="utf-8") as file:
-        return file.read()
 
 
 def check_host_checks(source):
