@@ -218,8 +218,6 @@ MARK_EVERY_BLOCK = r"""
   return names;
 })()
 """
-BLOCK_COLOUR = re.compile(rb"\.0039 (\S+) (\S+) rg")
-TEXT_PLACE = re.compile(rb"1 0 0 -1 \S+ (\S+) Tm")
 
 
 def block_lines(page):
