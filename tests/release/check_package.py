@@ -26,6 +26,9 @@ import subprocess
 import sys
 import zipfile
 
+# What Notepad's window at its usual size, and a printout, hold in a line.
+NOTEPAD_LINE_LENGTH = 78
+
 FILES = ["opakzb.dll", "sprawdz.exe", "CZYTAJ.txt", "instrukcja.html", "SHA256SUMS"]
 
 # Files that the texts may name although the package does not hold them,
@@ -114,14 +117,15 @@ def main():
     shown = notepad.decode("cp1250", "replace").replace("\r\n", "\n")
     # A line that the filled fields made too long is broken again, so then
     # only the words and their order count.
-    if max(len(line) for line in source.split("\n")) <= 78:
+    if max(len(line) for line in source.split("\n")) <= NOTEPAD_LINE_LENGTH:
         if shown != source:
             fail("CZYTAJ.txt, read as Windows-1250, says other than %s" % given.notepad_text)
     elif shown.split() != source.split():
         fail("CZYTAJ.txt, read as Windows-1250, has other words than %s" % given.notepad_text)
     for number, line in enumerate(shown.split("\n"), 1):
-        if len(line) > 78:
-            fail("CZYTAJ.txt: line %d has %d characters, more than 78: %s" % (number, len(line), line))
+        if len(line) > NOTEPAD_LINE_LENGTH:
+            fail("CZYTAJ.txt: line %d has %d characters, more than %d: %s"
+                 % (number, len(line), NOTEPAD_LINE_LENGTH, line))
         if re.search(r"(^| )[aiouwzAIOUWZ]$", line):
             fail("CZYTAJ.txt: line %d ends on a one-letter word: %s" % (number, line))
     check_references("CZYTAJ.txt", shown, given.name + ".zip")
