@@ -2,6 +2,7 @@
 
 #include "frame/host_api.h"
 #include "print/cell_text.h"
+#include "print/double_bits.h"
 #include "print/host_records.h"
 #include "print/number_text.h"
 #include "print/print_texts.h"
@@ -39,13 +40,10 @@ void WriteAuxTotal(char *field, const double &total) {
         std::strncpy(SavedAuxText, field, SavedAuxTextSize - 1);
         SavedAuxText[SavedAuxTextSize - 1] = '\0';
     }
-    uint64_t bits;
-    std::memcpy(&bits, &total, sizeof bits);
-    constexpr uint64_t ExponentAllOnes = uint64_t(0x7ff) << 52;
-    const bool finite = (bits & ExponentAllOnes) != ExponentAllOnes;
+    const uint64_t bits = BitsOf(total);
     char text[512];
     const size_t length = AppendFixedBits(text, sizeof text, 0, bits, PackageDecimals);
-    if (finite && length <= static_cast<size_t>(AuxTextLength)) {
+    if (IsFiniteBits(bits) && length <= static_cast<size_t>(AuxTextLength)) {
         std::memcpy(WrittenTotal, text, length + 1);
     } else {
         std::memset(WrittenTotal, '#', AuxTextLength);

@@ -1,5 +1,6 @@
 #include "print/cell_text.h"
 
+#include "print/double_bits.h"
 #include "print/number_text.h"
 
 #include <cstring>
@@ -28,11 +29,9 @@ struct Thousandths {
 // The magnitude of a double that is a whole number below 2^31, from its bits
 // alone; false for any other double (fractions, larger values, infinities, NaN).
 bool WholeThousandths(uint64_t bits, Thousandths &number) {
-    constexpr int MantissaBits = 52;
-    constexpr int ExponentBias = 1023;
     constexpr int LargestPower = 30; // of two, below 2^31
-    number.negative = (bits >> 63) != 0;
-    const uint64_t magnitude = bits & ~(uint64_t(1) << 63);
+    number.negative = (bits & SignBit) != 0;
+    const uint64_t magnitude = bits & ~SignBit;
     if (magnitude == 0) {
         number.magnitude = 0;
         return true;
@@ -40,7 +39,7 @@ bool WholeThousandths(uint64_t bits, Thousandths &number) {
     const int power = int(magnitude >> MantissaBits) - ExponentBias;
     if (power < 0 || power > LargestPower)
         return false;
-    const uint64_t mantissa = (magnitude & ((uint64_t(1) << MantissaBits) - 1)) | uint64_t(1) << MantissaBits;
+    const uint64_t mantissa = (magnitude & FractionMask) | HiddenBit;
     const int fractionBits = MantissaBits - power;
     if ((mantissa & ((uint64_t(1) << fractionBits) - 1)) != 0)
         return false;

@@ -11,6 +11,8 @@
 // number lies above such a midpoint, which the `truncated` mark records.
 #include "print/number_text.h"
 
+#include "print/double_bits.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -186,24 +188,10 @@ uint64_t RoundedInteger(const DecimalNumber &number) {
     return value;
 }
 
-// IEEE double layout.
-constexpr int MantissaBits = 52;
-constexpr int ExponentBias = 1023;
-constexpr int ExponentAllOnes = 0x7ff;
-constexpr uint64_t SignBit = uint64_t(1) << 63;
-constexpr uint64_t FractionMask = (uint64_t(1) << MantissaBits) - 1;
-constexpr uint64_t HiddenBit = uint64_t(1) << MantissaBits;
-
 double DoubleFromBits(uint64_t bits) {
     double value;
     std::memcpy(&value, &bits, sizeof value);
     return value;
-}
-
-uint64_t BitsOfDouble(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 // The nearest double (ties to even) to a non-negative decimal number, whose
@@ -211,11 +199,10 @@ uint64_t BitsOfDouble(double value) {
 // [1/2, 1) by powers of two counted in `exponent`, then scaled to 53 bits and
 // rounded once.
 uint64_t NearestDouble(DecimalNumber &number) {
-    const uint64_t infinity = uint64_t(ExponentAllOnes) << MantissaBits;
     if (number.count == 0)
         return 0;
     if (number.point > 310) // >= 10^309, beyond the largest double
-        return infinity;
+        return InfinityBits;
     if (number.point < -330) // < 10^-330, below half the smallest subnormal
         return 0;
 
@@ -245,7 +232,7 @@ uint64_t NearestDouble(DecimalNumber &number) {
         exponent = minimumExponent;
     }
     if (exponent + ExponentBias >= ExponentAllOnes)
-        return infinity;
+        return InfinityBits;
 
     // 53 bits of a number in [1/2, 1): the hidden bit and the fraction.
     Shift(number, MantissaBits + 1);
@@ -255,7 +242,7 @@ uint64_t NearestDouble(DecimalNumber &number) {
         mantissa >>= 1;
         exponent++;
         if (exponent + ExponentBias >= ExponentAllOnes)
-            return infinity;
+            return InfinityBits;
     }
     uint64_t biased = (mantissa & HiddenBit) ? uint64_t(exponent + ExponentBias) : 0;
     return (biased << MantissaBits) | (mantissa & FractionMask);
@@ -502,7 +489,7 @@ size_t AppendText(char *buffer, size_t size, size_t length, const char *text) {
 }
 
 size_t AppendFixed(char *buffer, size_t size, size_t length, double value, int decimals) {
-    return AppendFixedBits(buffer, size, length, BitsOfDouble(value), decimals);
+    return AppendFixedBits(buffer, size, length, BitsOf(value), decimals);
 }
 
 size_t AppendFixedBits(char *buffer, size_t size, size_t length, uint64_t bits, int decimals) {

@@ -5,13 +5,12 @@
 #include "frame/frame.h"
 #include "frame/host_api.h"
 #include "print/cell_text.h"
+#include "print/double_bits.h"
 #include "print/host_double_calls.h"
 #include "print/package_arithmetic.h"
 #include "print/factor_table.h"
 #include "print/print_texts.h"
 #include "print/text_copy.h"
-
-#include <cstring>
 
 ColumnState SavedColumnState;
 
@@ -28,12 +27,6 @@ int16_t QuantityDecimals() {
 
 // What a line whose item has no entry divides by, should the host admit it.
 const double NoFactor = 0.0;
-
-bool IsInfiniteBits(uint64_t bits) {
-    constexpr uint64_t Magnitude = ~(uint64_t(1) << 63);
-    constexpr uint64_t Infinity = uint64_t(0x7ff) << 52;
-    return (bits & Magnitude) == Infinity;
-}
 
 uint8_t TakenOverStyleCode() { return static_cast<uint8_t>(ColumnStyleCode); }
 
@@ -122,15 +115,12 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
     const bool hasItem = line->itemKeyHigh != 0;
     const PackageFactor *entry = hasItem ? FindPackageFactorEntry(line->itemKeyHigh, line->itemKeyLow) : nullptr;
     const double &factor = entry != nullptr ? entry->unitsPerPackage : NoFactor;
-    uint64_t factorBits;
-    std::memcpy(&factorBits, &factor, sizeof factorBits);
-    bool withPackages = hasItem && IsUsableBits(factorBits, RoundThousandths) != 0;
+    bool withPackages = hasItem && IsUsableBits(BitsOf(factor), RoundThousandths) != 0;
     double packageThousandths = 0.0;
     if (withPackages) {
         double quotient;
         PackageThousandths(line->quantity, factor, quotient);
-        uint64_t quotientBits;
-        std::memcpy(&quotientBits, &quotient, sizeof quotientBits);
+        const uint64_t quotientBits = BitsOf(quotient);
         // A quotient past the range of doubles is no number the host can
         // round: the line shows its quantity alone, as one without a usable
         // factor does.
@@ -145,11 +135,8 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
     // from integers straight into the host's buffer; any other cell through
     // the general composition in a buffer of the call's own, which an absurd
     // decimals setting cuts at its end instead of going past it.
-    uint64_t unitBits;
-    uint64_t packageBits;
-    std::memcpy(&unitBits, &unitThousandths, sizeof unitBits);
-    std::memcpy(&packageBits, &packageThousandths, sizeof packageBits);
-    if (ComposeWholeThousandthsCell(text, unitBits, decimals, withPackages, packageBits))
+    if (ComposeWholeThousandthsCell(text, BitsOf(unitThousandths), decimals, withPackages,
+                                    BitsOf(packageThousandths)))
         return 0;
     char cell[CellTextBufferSize];
     ComposeCellFromThousandths(cell, sizeof cell, unitThousandths, decimals, withPackages, packageThousandths);

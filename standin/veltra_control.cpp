@@ -209,8 +209,7 @@ const char *__cdecl StandinLastPrintout(void) { return host.lastPrintout.c_str()
 int32_t __cdecl StandinCallStdcall(const void *function, const uint32_t *arguments, int32_t count,
                                    int32_t *bytesRemoved) {
     int32_t removed = 0;
-    const int32_t result = CallStdcallChecked(function, arguments, count, &removed);
-    GuardHostRecords();
+    const int32_t result = CallPlugin(function, arguments, count, &removed);
     if (bytesRemoved != nullptr)
         *bytesRemoved = removed;
     return result;

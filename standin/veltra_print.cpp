@@ -75,8 +75,7 @@ int32_t RaiseEvent(int32_t event, PrintObjects &print, bool withLines) {
         StandinEventArg11,
     };
     int32_t removed = 0;
-    const int32_t result = CallStdcallChecked(reinterpret_cast<const void *>(callback), arguments, 11, &removed);
-    GuardHostRecords();
+    const int32_t result = CallPlugin(reinterpret_cast<const void *>(callback), arguments, 11, &removed);
     if (removed != 44)
         Fault("table 45's event callback removed " + std::to_string(removed) + " argument bytes at event " +
               std::to_string(event) + " instead of 44");
@@ -96,8 +95,7 @@ std::string QuantityCell(SalesLine &line, const PrintObjects &print) {
         StandinRenderArg4,
     };
     int32_t removed = 0;
-    CallStdcallChecked(reinterpret_cast<const void *>(host.renderSlot), arguments, 4, &removed);
-    GuardHostRecords();
+    CallPlugin(reinterpret_cast<const void *>(host.renderSlot), arguments, 4, &removed);
     if (removed != 16)
         Fault("the render callback removed " + std::to_string(removed) + " argument bytes instead of 16");
     if (text[RenderBufferBytes - 1] != '\0') {

@@ -91,6 +91,12 @@ void GuardHostRecords() {
             host.replacedHeaderArrays[i] = Snapshot(host.headerArrays[i].data(), HeaderCount * sizeof(const char *));
 }
 
+int32_t CallPlugin(const void *function, const uint32_t *arguments, int32_t count, int32_t *bytesRemoved) {
+    const int32_t result = CallStdcallChecked(function, arguments, count, bytesRemoved);
+    GuardHostRecords();
+    return result;
+}
+
 void CheckHostRecords() {
     GuardHostRecords();
     for (const TableEditState *edit : {&host.salesEdit, &host.itemEdit, &host.auxEdit})

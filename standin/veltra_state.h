@@ -115,6 +115,8 @@ void CheckHostRecords();
 // call into the plug-in: a damage found is told once, and what the record
 // holds then is taken as written.
 void GuardHostRecords();
+// A call into the plug-in: CallStdcallChecked, then GuardHostRecords.
+int32_t CallPlugin(const void *function, const uint32_t *arguments, int32_t count, int32_t *bytesRemoved);
 void LogCall(std::string entry);
 // False while the host is quiet: the entry points a printout calls line by
 // line then build no log entry, which costs far more than what they do.

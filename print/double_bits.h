@@ -1,0 +1,27 @@
+// The fields of an IEEE double, read from its bits. Copied as an integer, a
+// double never passes through the x87 stack, where loading a subnormal sets
+// the denormal flag in whatever mode the host left.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+inline constexpr int MantissaBits = 52;
+inline constexpr int ExponentBias = 1023;
+inline constexpr int ExponentAllOnes = 0x7ff;
+inline constexpr uint64_t SignBit = uint64_t(1) << 63;
+inline constexpr uint64_t FractionMask = (uint64_t(1) << MantissaBits) - 1;
+inline constexpr uint64_t HiddenBit = uint64_t(1) << MantissaBits;
+inline constexpr uint64_t InfinityBits = uint64_t(ExponentAllOnes) << MantissaBits;
+
+// The eight bytes of the double in memory, as an integer.
+inline uint64_t BitsOf(const double &value) {
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Neither an infinity nor a NaN.
+inline bool IsFiniteBits(uint64_t bits) { return (bits & InfinityBits) != InfinityBits; }
+
+inline bool IsInfiniteBits(uint64_t bits) { return (bits & ~SignBit) == InfinityBits; }
