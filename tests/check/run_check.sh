@@ -292,7 +292,10 @@ interrupt_once() {
     status=0
     start_marked
     wait_for "$1"
-    hosts="$hosts $(hosts_of_run "$folder")"
+    # Once a printout is done, Ctrl+C goes at once: looking through the
+    # processes for the hosts first gives a fast check the time to finish.
+    # A host that outlives the check is found by its mark afterwards.
+    [ "$1" = runs ] || hosts="$hosts $(hosts_of_run "$folder")"
     kill -INT $check || fail "the check had ended before Ctrl+C"
     local ended=0
     for _ in $(seq 1 300); do
@@ -305,7 +308,7 @@ interrupt_once() {
     fi
     wait $check || status=$?
     exit_code $interrupted
-    hosts_ended $hosts
+    hosts_ended $hosts $(hosts_of_run "$folder")
     [ -z "$folder" ] || [ ! -e "$folder" ] || fail "the temporary folder $folder is still there: $(ls "$folder")"
     local now
     now=$(cd "$package" && ls)
