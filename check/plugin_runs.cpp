@@ -106,12 +106,6 @@ bool ParseCases(const char *bytes, unsigned size) {
     return case_count > 0;
 }
 
-bool JoinAscii(WCHAR *path, const WCHAR *folder, const char *name) {
-    WCHAR wide_name[MAX_PATH];
-    AsciiToWide(name, wide_name, MAX_PATH);
-    return JoinPath(path, folder, wide_name);
-}
-
 // Every file in folder (with its trailing backslash), then the folder. A
 // process just ended may still hold its files for a moment, so the removal
 // is tried for a while.

@@ -114,6 +114,12 @@ bool JoinPath(WCHAR *path, const WCHAR *folder, const WCHAR *name) {
     return true;
 }
 
+bool JoinAscii(WCHAR *path, const WCHAR *folder, const char *name) {
+    WCHAR wide_name[MAX_PATH];
+    AsciiToWide(name, wide_name, MAX_PATH);
+    return JoinPath(path, folder, wide_name);
+}
+
 void AsciiToWide(const char *ascii, WCHAR *wide_text, unsigned room) {
     unsigned i = 0;
     for (; ascii[i] && i + 1 < room; ++i)
