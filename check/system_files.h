@@ -43,7 +43,6 @@ HANDLE CreateAnyFile(const WCHAR *path, bool inheritable);
 bool MakeFolder(const WCHAR *path);
 bool RemoveFile(const WCHAR *path);
 bool RemoveFolder(const WCHAR *path);
-bool FileExists(const WCHAR *path);
 
 // The names in folder (with its trailing backslash) that match pattern
 // ("*" or "sprawdz-*"), files and folders, one call per name; the name is
