@@ -16,6 +16,16 @@ char *CutLine(char *line) {
     return next;
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 namespace {
 
 enum FileState { FileCorrect, FileDamaged, FileMissing, FileUnreadable };
@@ -45,16 +55,6 @@ FileState HashFile(const WCHAR *path, unsigned char digest[32], DWORD *error) {
     CloseHandle(file);
     Sha256End(&sha, digest);
     return result;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool ParseDigest(const char *hex, unsigned char digest[32]) {

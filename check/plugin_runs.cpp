@@ -84,11 +84,7 @@ bool ParseCases(const char *bytes, unsigned size) {
             if (digit[0] != '0' || (digit[1] != 'x' && digit[1] != 'X'))
                 return false;
             for (digit += 2; *digit; ++digit) {
-                const char c = *digit;
-                const int value = c >= '0' && c <= '9'   ? c - '0'
-                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                         : -1;
+                const int value = HexValue(*digit);
                 if (value < 0 || word > 0xFFF)
                     return false;
                 word = word << 4 | static_cast<unsigned>(value);
