@@ -167,9 +167,10 @@ bool MakeTempFolder(DWORD *error) {
                 temp_folder[0] = 0;
                 return false;
             }
-            CloseHandle(file);
-            // Held, unshared, until the folder goes.
-            marker = OpenToReadUnshared(path);
+            // Held, unshared, from its making until the folder goes: closed
+            // and opened again, it would be free for a moment, and another
+            // check looking for leftovers then would take the folder for one.
+            marker = file;
             return true;
         }
         *error = GetLastError();
