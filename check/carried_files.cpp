@@ -27,13 +27,12 @@ const char *CarriedFile(const char *name, unsigned *size) {
 
 bool WriteCarriedFiles(const WCHAR *folder, char failed_name[MAX_PATH], DWORD *error) {
     char name[MAX_PATH];
-    static WCHAR wide_name[MAX_PATH], path[LongestPath + 1];
+    static WCHAR path[LongestPath + 1];
     for (unsigned id = 1; LoadStringA(GetModuleHandleA(nullptr), id, name, sizeof name) > 0; ++id) {
         unsigned size = 0;
         const char *bytes = CarriedBytes(id, &size);
         DWORD written = 0;
-        AsciiToWide(name, wide_name, MAX_PATH);
-        HANDLE file = bytes && JoinPath(path, folder, wide_name) ? CreateNewFile(path) : INVALID_HANDLE_VALUE;
+        HANDLE file = bytes && JoinAscii(path, folder, name) ? CreateNewFile(path) : INVALID_HANDLE_VALUE;
         *error = file == INVALID_HANDLE_VALUE ? GetLastError() : 0;
         if (file != INVALID_HANDLE_VALUE) {
             if (!WriteFile(file, bytes, size, &written, nullptr) || written != size)

@@ -77,9 +77,7 @@ DWORD OpenReport(const WCHAR *in) {
             wsprintfA(name, "%s.txt", ReportName);
         else
             wsprintfA(name, "%s-%u.txt", ReportName, number);
-        WCHAR wide_name[40];
-        AsciiToWide(name, wide_name, 40);
-        if (!JoinPath(report_path, in, wide_name))
+        if (!JoinAscii(report_path, in, name))
             return ERROR_FILENAME_EXCED_RANGE;
         report_file = CreateNewFile(report_path);
         if (report_file != INVALID_HANDLE_VALUE)

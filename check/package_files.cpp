@@ -16,6 +16,16 @@ char *CutLine(char *line) {
     return next;
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 namespace {
 
 enum FileState { FileCorrect, FileDamaged, FileMissing, FileUnreadable };
@@ -45,16 +55,6 @@ FileState HashFile(const WCHAR *path, unsigned char digest[32], DWORD *error) {
     CloseHandle(file);
     Sha256End(&sha, digest);
     return result;
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool ParseDigest(const char *hex, unsigned char digest[32]) {
@@ -116,13 +116,12 @@ bool FileVersion(const char *bytes, unsigned size, unsigned parts[3]) {
 // The DLL held to the checksum that this program carries: a DLL swapped in
 // with a SHA256SUMS made anew is not this package's plug-in.
 bool PluginIsOwn(const WCHAR *folder) {
-    static WCHAR path[LongestPath + 1], name[16];
-    AsciiToWide(PluginFileName, name, 16);
+    static WCHAR path[LongestPath + 1];
     unsigned char carried[32], found[32];
     ParseDigest(PackagePluginDigest(), carried);
     unsigned size = 0;
     DWORD error = 0;
-    char *bytes = JoinPath(path, folder, name) ? ReadWholeFile(path, &size, &error) : nullptr;
+    char *bytes = JoinAscii(path, folder, PluginFileName) ? ReadWholeFile(path, &size, &error) : nullptr;
     if (!bytes)
         return false; // reported as missing or unreadable already
     Sha256 sha;
@@ -153,9 +152,8 @@ char sums[16384];
 void CheckPackageFiles(const WCHAR *folder, bool *plugin_is_own) {
     ReportLine(TEXT_FILES_SECTION);
     *plugin_is_own = false;
-    static WCHAR path[LongestPath + 1], wide_name[MAX_PATH];
-    AsciiToWide("SHA256SUMS", wide_name, MAX_PATH);
-    HANDLE file = JoinPath(path, folder, wide_name) ? OpenToRead(path) : INVALID_HANDLE_VALUE;
+    static WCHAR path[LongestPath + 1];
+    HANDLE file = JoinAscii(path, folder, "SHA256SUMS") ? OpenToRead(path) : INVALID_HANDLE_VALUE;
     DWORD size = 0;
     if (file != INVALID_HANDLE_VALUE) {
         if (!ReadFile(file, sums, sizeof sums - 1, &size, nullptr))
@@ -195,8 +193,7 @@ void CheckPackageFiles(const WCHAR *folder, bool *plugin_is_own) {
             }
             listed_files[known] = true;
             DWORD error = 0;
-            AsciiToWide(name, wide_name, MAX_PATH);
-            FileState state = JoinPath(path, folder, wide_name) ? HashFile(path, found, &error) : FileMissing;
+            FileState state = JoinAscii(path, folder, name) ? HashFile(path, found, &error) : FileMissing;
             if (state == FileCorrect && !SameDigest(found, listed))
                 state = FileDamaged;
             if (state == FileCorrect)

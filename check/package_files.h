@@ -23,3 +23,6 @@ const char *PackagePluginDigest();
 // Ends the line that starts at line (LF or CRLF, neither kept) and returns
 // where the next one starts.
 char *CutLine(char *line);
+
+// A hex digit's value, of either case; -1 for any other character.
+int HexValue(char c);

@@ -84,11 +84,7 @@ bool ParseCases(const char *bytes, unsigned size) {
             if (digit[0] != '0' || (digit[1] != 'x' && digit[1] != 'X'))
                 return false;
             for (digit += 2; *digit; ++digit) {
-                const char c = *digit;
-                const int value = c >= '0' && c <= '9'   ? c - '0'
-                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                                                         : -1;
+                const int value = HexValue(*digit);
                 if (value < 0 || word > 0xFFF)
                     return false;
                 word = word << 4 | static_cast<unsigned>(value);
@@ -104,12 +100,6 @@ bool ParseCases(const char *bytes, unsigned size) {
         line = next;
     }
     return case_count > 0;
-}
-
-bool JoinAscii(WCHAR *path, const WCHAR *folder, const char *name) {
-    WCHAR wide_name[MAX_PATH];
-    AsciiToWide(name, wide_name, MAX_PATH);
-    return JoinPath(path, folder, wide_name);
 }
 
 // Every file in folder (with its trailing backslash), then the folder. A
@@ -177,9 +167,10 @@ bool MakeTempFolder(DWORD *error) {
                 temp_folder[0] = 0;
                 return false;
             }
-            CloseHandle(file);
-            // Held, unshared, until the folder goes.
-            marker = OpenToReadUnshared(path);
+            // Held, unshared, from its making until the folder goes: closed
+            // and opened again, it would be free for a moment, and another
+            // check looking for leftovers then would take the folder for one.
+            marker = file;
             return true;
         }
         *error = GetLastError();

@@ -13,7 +13,6 @@ struct WideFunctions {
     BOOL(WINAPI *DeleteFile)(const WCHAR *);
     BOOL(WINAPI *RemoveDirectory)(const WCHAR *);
     BOOL(WINAPI *SetFileAttributes)(const WCHAR *, DWORD);
-    DWORD(WINAPI *GetFileAttributes)(const WCHAR *);
     HANDLE(WINAPI *FindFirstFile)(const WCHAR *, WIN32_FIND_DATAW *);
     BOOL(WINAPI *FindNextFile)(HANDLE, WIN32_FIND_DATAW *);
     BOOL(WINAPI *CreateProcess)(const WCHAR *, WCHAR *, SECURITY_ATTRIBUTES *, SECURITY_ATTRIBUTES *, BOOL, DWORD,
@@ -74,7 +73,6 @@ void ChooseFileFunctions() {
     Find(wide.DeleteFile, "DeleteFileW");
     Find(wide.RemoveDirectory, "RemoveDirectoryW");
     Find(wide.SetFileAttributes, "SetFileAttributesW");
-    Find(wide.GetFileAttributes, "GetFileAttributesW");
     Find(wide.FindFirstFile, "FindFirstFileW");
     Find(wide.FindNextFile, "FindNextFileW");
     Find(wide.CreateProcess, "CreateProcessW");
@@ -82,9 +80,8 @@ void ChooseFileFunctions() {
     const void *const all[] = {reinterpret_cast<void *>(wide.GetModuleFileName), reinterpret_cast<void *>(wide.GetTempPath),
         reinterpret_cast<void *>(wide.CreateFile), reinterpret_cast<void *>(wide.CreateDirectory),
         reinterpret_cast<void *>(wide.DeleteFile), reinterpret_cast<void *>(wide.RemoveDirectory),
-        reinterpret_cast<void *>(wide.SetFileAttributes), reinterpret_cast<void *>(wide.GetFileAttributes),
-        reinterpret_cast<void *>(wide.FindFirstFile), reinterpret_cast<void *>(wide.FindNextFile),
-        reinterpret_cast<void *>(wide.CreateProcess)};
+        reinterpret_cast<void *>(wide.SetFileAttributes), reinterpret_cast<void *>(wide.FindFirstFile),
+        reinterpret_cast<void *>(wide.FindNextFile), reinterpret_cast<void *>(wide.CreateProcess)};
     for (const void *function : all)
         if (!function)
             nine_x = true;
@@ -112,6 +109,12 @@ bool JoinPath(WCHAR *path, const WCHAR *folder, const WCHAR *name) {
     WideCopy(path, folder);
     WideCopy(path + folder_length, name);
     return true;
+}
+
+bool JoinAscii(WCHAR *path, const WCHAR *folder, const char *name) {
+    WCHAR wide_name[MAX_PATH];
+    AsciiToWide(name, wide_name, MAX_PATH);
+    return JoinPath(path, folder, wide_name);
 }
 
 void AsciiToWide(const char *ascii, WCHAR *wide_text, unsigned room) {
@@ -190,11 +193,6 @@ bool RemoveFile(const WCHAR *path) {
 
 bool RemoveFolder(const WCHAR *path) {
     return nine_x ? RemoveDirectoryA(For9x(path)) : wide.RemoveDirectory(ForNt(path));
-}
-
-bool FileExists(const WCHAR *path) {
-    return (nine_x ? GetFileAttributesA(For9x(path)) : wide.GetFileAttributes(ForNt(path))) !=
-           INVALID_FILE_ATTRIBUTES;
 }
 
 void ForEachName(const WCHAR *folder, const char *pattern, bool (*each)(const FoundName &, void *), void *context) {

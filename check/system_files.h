@@ -24,6 +24,8 @@ bool IsNineX();
 unsigned WideLength(const WCHAR *text);
 void WideCopy(WCHAR *to, const WCHAR *from);
 bool JoinPath(WCHAR *path, const WCHAR *folder, const WCHAR *name);
+// The same with an ASCII name.
+bool JoinAscii(WCHAR *path, const WCHAR *folder, const char *name);
 // An ASCII name as UTF-16, for up to room units with the end.
 void AsciiToWide(const char *ascii, WCHAR *wide, unsigned room);
 
@@ -41,7 +43,6 @@ HANDLE CreateAnyFile(const WCHAR *path, bool inheritable);
 bool MakeFolder(const WCHAR *path);
 bool RemoveFile(const WCHAR *path);
 bool RemoveFolder(const WCHAR *path);
-bool FileExists(const WCHAR *path);
 
 // The names in folder (with its trailing backslash) that match pattern
 // ("*" or "sprawdz-*"), files and folders, one call per name; the name is

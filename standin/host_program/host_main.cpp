@@ -5,7 +5,6 @@
 #include "check/host_protocol.h"
 #include "standin/host_program/document_file.h"
 #include "standin/host_program/host_console.h"
-#include "standin/host_program/host_exit_codes.h"
 #include "standin/mazovia.h"
 #include "standin/standin_control.h"
 
@@ -254,8 +253,6 @@ LONG WINAPI ReportUnhandledException(EXCEPTION_POINTERS *exception) {
     if (VirtualQuery(record->ExceptionAddress, &region, sizeof region) == sizeof region && region.AllocationBase &&
         GetModuleFileNameA(static_cast<HMODULE>(region.AllocationBase), module, sizeof module) > 0)
         base = reinterpret_cast<uintptr_t>(region.AllocationBase);
-    else
-        lstrcpyA(module, "?");
     const char *name = module;
     for (const char *at = module; *at; ++at)
         if (*at == '\\' || *at == '/')
@@ -267,7 +264,7 @@ LONG WINAPI ReportUnhandledException(EXCEPTION_POINTERS *exception) {
                    : wsprintfA(line + length, "?\n");
     DWORD written;
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, static_cast<DWORD>(length), &written, nullptr);
-    ExitProcess(ExitUnhandledException);
+    ExitProcess(FieldHostUnhandledException);
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
@@ -288,14 +285,14 @@ int main(int argc, char **argv) {
     }
     if (!problem.empty()) {
         WriteError("veltra_host: " + problem + "\n\n" + Usage);
-        return ExitBadOptions;
+        return FieldHostBadOptions;
     }
 
     SalesDocument document;
     std::string error;
     if (!ReadSalesDocument(options.document, document, error)) {
         WriteError("veltra_host: " + error + "\n");
-        return ExitDocumentUnreadable;
+        return FieldHostDocumentUnreadable;
     }
 
     if (!options.settings.empty())
@@ -314,14 +311,14 @@ int main(int argc, char **argv) {
         WriteError("veltra_host: cannot load the plug-in " + options.plugin + " (error " + std::to_string(error) +
                    ")\n");
         WriteOut(FieldHostLoadErrorLine + std::to_string(error) + "\n");
-        return ExitPluginNotLoadable;
+        return FieldHostPluginNotLoadable;
     }
     FARPROC entry = GetProcAddress(plugin, MAKEINTRESOURCEA(StandinPluginEntryOrdinal));
     if (entry == nullptr) {
         WriteError("veltra_host: " + options.plugin + " exports no PluginEntry (ordinal " +
                    std::to_string(StandinPluginEntryOrdinal) + ")\n");
         FreeLibrary(plugin);
-        return ExitNotThePlugin;
+        return FieldHostNotThePlugin;
     }
 
     char title[TitleBufferBytes] = {};
@@ -353,5 +350,5 @@ int main(int argc, char **argv) {
                  std::to_string(StandinLiveBlocks()) + " block(s) from HostAlloc not given back\n");
         faultless = false;
     }
-    return faultless ? ExitPrinted : ExitHostFault;
+    return faultless ? FieldHostPrinted : FieldHostFault;
 }

@@ -234,8 +234,6 @@ hosts_ended() {
     done
 }
 
-# Interrupts a run with Ctrl+C once wait_for holds, and holds the check to
-# leaving nothing: its host ended, its temporary folder gone.
 # Starts the check in the background, marked for hosts_of_run; its process
 # in $check.
 start_marked() {
