@@ -30,7 +30,9 @@ function(add_check_program target plugin plugin_target folder)
         COMMAND ${CMAKE_COMMAND} -DPLUGIN=${plugin} -DVERSION=${PROJECT_VERSION}
                 "-DFILES=${package_files}" -DOUTPUT=${identity}
                 -P ${PROJECT_SOURCE_DIR}/check/package_identity.cmake
-        DEPENDS ${plugin_target} ${PROJECT_SOURCE_DIR}/check/package_identity.cmake
+        # The file as well as its target: a target made by a custom command
+        # (a copy) gives no file-level dependency of its own.
+        DEPENDS ${plugin_target} ${plugin} ${PROJECT_SOURCE_DIR}/check/package_identity.cmake
         VERBATIM)
     add_executable(${target} ${PROJECT_SOURCE_DIR}/check/package_identity.cpp ${identity}
         $<TARGET_OBJECTS:check_objects>)
