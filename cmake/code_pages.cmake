@@ -4,14 +4,22 @@
 # Polish Windows').
 include_guard(GLOBAL)
 
+# configure_depends_on(<file>)
+# In a build, an edit of the file configures the build again, so that what
+# was made of it is made anew; a script (cmake -P) has no build to configure.
+# (CMAKE_SCRIPT_MODE_FILE is unset in a build, not empty.)
+function(configure_depends_on file)
+    if(NOT CMAKE_SCRIPT_MODE_FILE)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+    endif()
+endfunction()
+
 # code_page_rows(<bytes> <mazovia> <windows_1250>)
 # The table's three columns, in its order, held to name each byte from 0x80
 # to 0xFF once, in order, with a character (U+NNNN) or "-" in each code page.
 function(code_page_rows bytes mazovia windows_1250)
     set(table ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/code_pages.txt)
-    if(CMAKE_SCRIPT_MODE_FILE STREQUAL "")
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
-    endif()
+    configure_depends_on(${table})
     file(STRINGS ${table} rows REGEX "^[^#]")
     set(next 128)
     foreach(column IN ITEMS found_bytes found_mazovia found_windows_1250)
@@ -122,9 +130,7 @@ endfunction()
 # Writes <header> from <source>, a C++ header written in UTF-8, with its
 # texts in the code page's bytes (as octal escapes).
 function(code_page_header code_page source header)
-    if(CMAKE_SCRIPT_MODE_FILE STREQUAL "")
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-    endif()
+    configure_depends_on(${source})
     file(READ ${source} text)
     code_page_text(${code_page} "${text}" text C_ESCAPES)
     cmake_path(RELATIVE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/.. OUTPUT_VARIABLE named)

@@ -69,13 +69,30 @@ stray_veltra() {
     find "$prefix/drive_c" "$package" -iname veltra.dll -not -path "$temp_root/sprawdz-*" 2>/dev/null || true
 }
 
+# The check program that is run: the package's own, unless as_windows has
+# made a copy of it.
+program=sprawdz.exe
+# Wine presents the Windows version of a program's application defaults,
+# which are kept by the program's name: a copy named for this test is run as
+# that Windows, so that no other test's sprawdz.exe runs as it too.
+as_windows() { # version
+    if [ "$program" = sprawdz.exe ]; then
+        program=sprawdz-$case_name.exe
+        cp "$package/sprawdz.exe" "$package/$program"
+        before=$(cd "$package" && ls)
+        key="HKCU\\Software\\Wine\\AppDefaults\\$program"
+        trap '"$run" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true' EXIT
+    fi
+    "$run" reg add "$key" /v Version /d "$1" /f </dev/null >/dev/null 2>&1 || fail "cannot set $key to $1"
+}
+
 report=$work/stdout.bin
 errors=$work/stderr.bin
 elapsed=0
 run_once() { # [command before the program...]: exit code in $status, seconds taken in $elapsed
     status=0
     local start=$SECONDS
-    (cd "$work" && exec timeout 110 "$run" "$@" "$(winepath "$package/sprawdz.exe")" /raport \
+    (cd "$work" && exec timeout 110 "$run" "$@" "$(winepath "$package/$program")" /raport \
         </dev/null >"$report" 2>"$errors") &
     local check=$!
     while kill -0 $check 2>/dev/null; do
@@ -238,7 +255,7 @@ hosts_ended() {
 # in $check.
 start_marked() {
     cd "$work"
-    CHECK_RUN_MARK=$work "$run" "$(winepath "$package/sprawdz.exe")" /raport </dev/null >"$report" 2>"$errors" &
+    CHECK_RUN_MARK=$work "$run" "$(winepath "$package/$program")" /raport </dev/null >"$report" 2>"$errors" &
     check=$!
 }
 # Waits, while the check runs, until it holds: runs (a printout done) or host
@@ -334,9 +351,7 @@ PYTHON
     after_the_run ;;
 as_windows_98)
     # The 9x family's ANSI functions, end to end.
-    key='HKCU\Software\Wine\AppDefaults\sprawdz.exe'
-    trap '"$run" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true' EXIT
-    "$run" reg add "$key" /v Version /d win98 /f </dev/null >/dev/null 2>&1
+    as_windows win98
     run_once
     has "rodzina 9x (Windows 98)"
     passes
@@ -542,13 +557,11 @@ killed_hang)
     [ ! -e "$folder" ] || fail "the next check left the killed one's folder $folder"
     after_the_run ;;
 windows_versions)
-    key='HKCU\Software\Wine\AppDefaults\sprawdz.exe'
-    trap '"$run" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true' EXIT
     rm "$package/opakzb.dll" # the facts alone: no runs needed
     before=$(cd "$package" && ls)
     # Every Windows that the report names, each as Wine presents it.
     while read -r version seen; do
-        "$run" reg add "$key" /v Version /d "$version" /f </dev/null >/dev/null 2>&1
+        as_windows "$version"
         run_once
         has "   Windows: $seen"
         after_the_run
