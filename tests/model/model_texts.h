@@ -2,6 +2,7 @@
 // texts as the bytes the user sees (Mazovia code page).
 #pragma once
 
+#include "print/print_texts.h"
 #include "standin/host_layout.h"
 #include "standin/standin_control.h"
 
@@ -16,7 +17,7 @@ inline const std::string BeginItemMessage = ErrorCaption + " nr 1 operacji dysko
 inline const std::string BeginMemoryMessage =
     ErrorCaption + " rezerwowania pami\x91" "ci w ObliczIloscOpakowanZbiorczych!";
 inline const std::string EndAuxMessage = ErrorCaption + " operacji dyskowej w ZwolnijDane!";
-inline const std::string PackHeader = "Ilo\x9e\x8d/Opak.";
+inline const std::string PackHeader = print_texts::QuantityPackHeader;
 
 inline constexpr int32_t MessageStyleOfErrors = 1;
 inline constexpr int FieldChars = static_cast<int>(AuxTextLength);

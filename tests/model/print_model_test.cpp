@@ -169,7 +169,7 @@ int ReportFailure(const std::string &origin, const Sequence &sequence, const std
     int runs = 0;
     const Sequence shrunk = Shrink(sequence, &RunSequence, shrunkFailure, runs);
     std::printf("  shrunk in %d runs to %zu steps, which fail with:\n  %s\n"
-                "  Keep it as a regression case: add these lines to tests/model/regressions.txt\n"
+                "  the shrunk case:\n"
                 "case %s\n%s",
                 runs, shrunk.steps.size(), shrunkFailure.c_str(), name.c_str(), SequenceText(shrunk).c_str());
     if (!keepIn.empty()) {
@@ -292,6 +292,13 @@ int main(int argc, char **argv) {
     std::printf("%llu sequences, %llu steps, %llu of them with a host fault: %s\n",
                 static_cast<unsigned long long>(sequences), static_cast<unsigned long long>(steps),
                 static_cast<unsigned long long>(faults), status == 0 ? "all held" : "FAILED");
+    // Said once, after every failure: a change of the plug-in made on
+    // purpose fails every case that meets it, and none of them is a finding.
+    if (status != 0)
+        std::printf("If the plug-in was changed on purpose and the failures above show that change, update the "
+                    "reference model to it (tests/model/reference_model.cpp, tests/model/model_texts.h) and run "
+                    "again. Otherwise each failure is a fault of the plug-in: keep the shrunk case of a random "
+                    "sequence as a regression case, by adding its lines to tests/model/regressions.txt.\n");
     StandinResetSettings();
     return status;
 }

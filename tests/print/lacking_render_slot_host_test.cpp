@@ -1,3 +1,4 @@
+#include "print/print_texts.h"
 #include "tests/print/lacking_host.h"
 
 namespace {
@@ -11,7 +12,7 @@ TEST_F(LackingHost, PrintsWithoutRenderSlot) {
     const std::string printout = StandinPrint(document);
     EXPECT_TRUE(Reported(ColumnRenderSlotOrdinal));
     EXPECT_EQ(StandinRenderSlot(), nullptr);
-    EXPECT_NE(printout.find(Mazovia("Ilość/Opak.\n")), std::string::npos) << printout;
+    EXPECT_NE(printout.find(std::string(print_texts::QuantityPackHeader) + "\n"), std::string::npos) << printout;
     EXPECT_NE(printout.find("Uwagi: 2.00\n"), std::string::npos) << printout;
     StandinColumn after;
     StandinColumnAfterPrint(&after);

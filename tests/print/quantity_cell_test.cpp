@@ -1,5 +1,6 @@
 // The quantity column while the plug-in has it: the take-over values, the
 // header, and the cells the host asks the render callback for.
+#include "print/print_texts.h"
 #include "tests/print/hand_print.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(QuantityCell, ColumnIsTakenOverWhilePrintingAndPutBackAfter) {
         EXPECT_EQ(print.formatFlags(), 0x6000);
         EXPECT_EQ(print.styleCode(), StandinStyleCodeResult & 0xFF);
         EXPECT_EQ(print.attributeCode(), 16);
-        EXPECT_EQ(std::string(hand_print::HeaderArray()[StandinQuantityHeaderIndex]), Mazovia("Ilość/Opak."));
+        EXPECT_EQ(std::string(hand_print::HeaderArray()[StandinQuantityHeaderIndex]), std::string(print_texts::QuantityPackHeader));
         EXPECT_NE(StandinRenderSlot(), nullptr);
 
         print.End();
@@ -147,7 +148,7 @@ TEST_F(QuantityCell, PrintoutShowsTheColumn) {
     const StandinDocument document{"FV 1", lines, 3, "uwagi", 3, 2009};
     const char *const ownHeader = hand_print::HeaderArray()[StandinQuantityHeaderIndex];
     const std::string printout = StandinPrint(document);
-    EXPECT_TRUE(EndsWith(PrintedLine(printout, "Lp."), Mazovia("     Ilość/Opak."))) << printout;
+    EXPECT_TRUE(EndsWith(PrintedLine(printout, "Lp."), std::string(" ") + print_texts::QuantityPackHeader)) << printout;
     EXPECT_TRUE(EndsWith(PrintedLine(printout, "  1 Woda"), "    12,000/2,00")) << printout;
     EXPECT_TRUE(EndsWith(PrintedLine(printout, "  2 Sok"), "  5,500")) << printout;
     EXPECT_TRUE(EndsWith(PrintedLine(printout, "  3 Transport"), "  1,000")) << printout;
@@ -155,7 +156,7 @@ TEST_F(QuantityCell, PrintoutShowsTheColumn) {
     StandinColumnDuringPrint(&during);
     StandinColumnAfterPrint(&after);
     EXPECT_EQ(during.columnCode, 10);
-    EXPECT_EQ(std::string(during.header), Mazovia("Ilość/Opak."));
+    EXPECT_EQ(std::string(during.header), std::string(print_texts::QuantityPackHeader));
     EXPECT_TRUE(IsTheHostsOwnColumn(after, ownHeader));
     EXPECT_EQ(std::string(after.header), Mazovia("Ilość"));
 }

@@ -28,6 +28,10 @@ import zlib
 
 WIDTHS = ((320, 640, True), (390, 844, True), (1280, 900, False))  # width, height, a phone
 SMALLEST_PICTURE_FONT = 12  # CSS px
+# The quantity column's header, from its home among the plug-in's texts.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "print", "print_texts.h.in"),
+          encoding="utf-8") as texts:
+    COLUMN_HEADER = re.search(r'QuantityPackHeader\[\] = "([^"]*)"', texts.read()).group(1)
 
 # Runs in the page. Returns a list of what is wrong, empty when all is well.
 MEASURE = r"""
@@ -137,7 +141,7 @@ MEASURE = r"""
   var lines = document.querySelectorAll('#wydruk text');
   var header = -1, footer = -1;
   for (var n = 0; n < lines.length; ++n) {
-    if (header < 0 && lines[n].textContent.indexOf('Ilo\u015b\u0107/Opak.') >= 0) header = n;
+    if (header < 0 && lines[n].textContent.indexOf(COLUMN_HEADER) >= 0) header = n;
     if (footer < 0 && /^Uwagi:/.test(lines[n].textContent)) footer = n;
   }
   if (header < 0 || footer < header) {
@@ -379,7 +383,8 @@ def main():
                              deviceScaleFactor=1, mobile=phone)
                 browser.call("Page.navigate", session, url="file://" + page)
                 browser.wait_for("Page.loadEventFired", session)
-                measure = MEASURE.replace("SMALLEST_PICTURE_FONT", str(SMALLEST_PICTURE_FONT))
+                measure = MEASURE.replace("SMALLEST_PICTURE_FONT", str(SMALLEST_PICTURE_FONT)).replace(
+                    "COLUMN_HEADER", json.dumps(COLUMN_HEADER))
                 found = browser.call("Runtime.evaluate", session, expression=measure,
                                      returnByValue=True)["result"].get("value")
                 if found is None:

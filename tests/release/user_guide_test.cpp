@@ -6,14 +6,25 @@
 // count as the characters they stand for, and its no-break spaces as spaces.
 #include "tests/release/shown_texts.h"
 
+#include "print/print_texts.h"
+#include "standin/mazovia.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
+
+std::string FileBytes(const char *path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
 
 std::string MarkdownText(const std::string &guide) {
     std::istringstream lines(guide);
@@ -83,12 +94,71 @@ const struct GuideForm {
 TEST(UserGuide, QuotesEveryTextThePlugInShows) {
     for (const GuideForm &form : GuideForms) {
         SCOPED_TRACE(form.path);
-        std::ifstream file(form.path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        const std::string text = shown_texts::Squeezed(form.text(bytes.str()));
+        const std::string text = shown_texts::Squeezed(form.text(FileBytes(form.path)));
         EXPECT_FALSE(text.empty()) << "cannot read " << form.name << " in " << form.path;
         if (!text.empty())
             shown_texts::ExpectEveryShownText(text, form.name);
+    }
+}
+
+// A character that would go on with a word: a letter (Polish ones too), a
+// digit, or what joins a header's parts ('.', '/', '-'). The header's
+// text found beside one stands in a longer word: an old header that the new
+// one begins, for instance.
+bool GoesOnWithAWord(std::string_view character) {
+    static constexpr std::string_view PolishLetters[] = {"ą", "ć", "ę", "ł", "ń", "ó", "ś", "ź", "ż",
+                                                         "Ą", "Ć", "Ę", "Ł", "Ń", "Ó", "Ś", "Ź", "Ż"};
+    if (character.size() == 1) {
+        const char c = character[0];
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '/' ||
+               c == '-';
+    }
+    for (std::string_view letter : PolishLetters)
+        if (character == letter)
+            return true;
+    return false;
+}
+
+// The UTF-8 character that ends just before, or begins at, a place.
+std::string_view CharacterBefore(std::string_view text, std::size_t at) {
+    std::size_t begin = at;
+    while (begin > 0 && (static_cast<unsigned char>(text[--begin]) & 0xC0) == 0x80) {
+    }
+    return text.substr(begin, at - begin);
+}
+std::string_view CharacterAt(std::string_view text, std::size_t at) {
+    std::size_t end = at + (at < text.size());
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        ++end;
+    return text.substr(at, end - at);
+}
+
+// The staff's texts name the column's header as the plug-in prints it, and
+// only so: every place the header's text stands in is the whole of a word.
+TEST(UserGuide, NamesTheColumnHeaderAsAWholeWord) {
+    const std::string header = MazoviaToUtf8(print_texts::QuantityPackHeader);
+    const struct {
+        const char *path;
+        std::string (*text)(const std::string &bytes);
+    } texts[] = {
+        {USER_GUIDE, MarkdownText},
+        {USER_GUIDE_PAGE, PageText},
+        {NOTEPAD_TEXT, [](const std::string &bytes) { return bytes; }},
+    };
+    for (const auto &form : texts) {
+        SCOPED_TRACE(form.path);
+        const std::string text = form.text(FileBytes(form.path));
+        int whole = 0;
+        for (std::size_t at = text.find(header); at != std::string::npos; at = text.find(header, at + 1)) {
+            const std::string_view before = CharacterBefore(text, at);
+            const std::string_view after = CharacterAt(text, at + header.size());
+            if (GoesOnWithAWord(before) || GoesOnWithAWord(after))
+                ADD_FAILURE() << "the header \"" << header << "\" stands inside a longer word: \""
+                              << text.substr(at - before.size(), before.size() + header.size() + after.size())
+                              << "\"";
+            else
+                ++whole;
+        }
+        EXPECT_GT(whole, 0) << "the header \"" << header << "\" is not named as a whole word";
     }
 }

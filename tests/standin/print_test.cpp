@@ -118,8 +118,9 @@ TEST_F(Printing, EventsCarryTheirArgumentsAndTheirResultReachesTheHost) {
     EXPECT_EQ(StandinCalls(), (std::vector<std::string>{"TableEvent(2010)", "TableEvent(2013)"}));
 }
 
-// The take-over as the plug-in does it: render slot, column code, header.
-const char PackHeader[] = "Ilo\x9e\x8d/Opak.";
+// The take-over as the plug-in does it: render slot, column code, header
+// (one of the test's own, in the host's code page).
+const char PackHeader[] = "Ilo\x9e\x8d/Karton";
 const char *savedHeader;
 std::vector<std::string> renderCalls;
 
@@ -155,7 +156,7 @@ TEST_F(Printing, ColumnRenderedByCallbackWhileTakenOver) {
     };
     const std::vector<std::string> lines = PrintedLines(Print({{1, 101, 12000, nullptr}, {1, 102, -500, nullptr}}));
     ASSERT_EQ(lines.size(), 8u);
-    EXPECT_TRUE(EndsWith(lines[2], " Ilo\x9e\x8d/Opak.")) << lines[2];
+    EXPECT_TRUE(EndsWith(lines[2], std::string(" ") + PackHeader)) << lines[2];
     // Number, name in 40, the cell right-aligned in 16.
     EXPECT_EQ(lines[4], "  1 Woda" + std::string(36 + 1 + 7, ' ') + "  <12000>");
     EXPECT_TRUE(EndsWith(lines[5], "  <-500>")) << lines[5];

@@ -6,9 +6,9 @@
 #   -DMALFORMED=1        instead: stdout empty, exit code 2, stderr naming
 #                        DOCUMENT and a line
 #
-# When the printout changes on purpose, run the test with
-# STANDIN_UPDATE_EXPECTED=1 in the environment: the expected file is then
-# rewritten from what the host wrote (review the diff before committing it).
+# scripts/update-expected.sh rewrites the expected file from what the host
+# wrote (tests/support/stored_expected.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/../support/stored_expected.cmake)
 
 execute_process(
     COMMAND ${WINE_RUN} ${HOST} --plugin ${PLUGIN} --settings ${SETTINGS} --reset-settings ${DOCUMENT}
@@ -28,15 +28,11 @@ endif()
 get_filename_component(name ${EXPECTED} NAME)
 set(actual ${CMAKE_CURRENT_BINARY_DIR}/${name}.actual)
 file(WRITE ${actual} "${out}")
-if(DEFINED ENV{STANDIN_UPDATE_EXPECTED})
-    file(COPY_FILE ${actual} ${EXPECTED})
-    message(STATUS "rewrote ${EXPECTED}")
+if(NOT code EQUAL 0)
+    message(FATAL_ERROR "veltra_host exited with ${code}; stdout (${actual}):\n${out}\nstderr:\n${err}")
 endif()
-file(READ ${actual} actual_hex HEX)
-file(READ ${EXPECTED} expected_hex HEX)
-if(NOT code EQUAL 0 OR NOT actual_hex STREQUAL expected_hex)
-    execute_process(COMMAND diff -u ${EXPECTED} ${actual} OUTPUT_VARIABLE difference)
-    message(FATAL_ERROR "veltra_host exited with ${code}; its output (${actual}) differs from ${EXPECTED}:\n"
-                        "${difference}\nstderr:\n${err}\n"
-                        "If the change is intended, rerun with STANDIN_UPDATE_EXPECTED=1.")
+compare_with_expected(${EXPECTED} ${actual} difference)
+if(difference)
+    message(FATAL_ERROR "veltra_host's output (${actual}) differs from ${EXPECTED}:\n"
+                        "${difference}\nstderr:\n${err}\n${UPDATE_EXPECTED_ADVICE}")
 endif()

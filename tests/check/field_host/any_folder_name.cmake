@@ -21,5 +21,10 @@ execute_process(
 file(READ ${WORK}/names/output.txt output)
 file(READ ${EXPECTED} expected)
 if(NOT code EQUAL 0 OR NOT output STREQUAL expected)
-    message(FATAL_ERROR "the field host ended with ${code} for a plug-in in '${folder}'; its output:\n${output}")
+    execute_process(COMMAND diff -u ${EXPECTED} ${WORK}/names/output.txt OUTPUT_VARIABLE difference)
+    if(difference STREQUAL "")
+        set(difference "(the same bytes)")
+    endif()
+    message(FATAL_ERROR "the field host ended with ${code} for a plug-in in '${folder}'; "
+                        "its output (both streams) against ${EXPECTED}:\n${difference}")
 endif()
