@@ -14,15 +14,16 @@ set(block "<!-- SAMPLE PRINTOUT[^\n]*\n```\n(.*)```\n<!-- END SAMPLE PRINTOUT --
 if(NOT readme MATCHES "${block}")
     message(FATAL_ERROR "${README}: no block between the SAMPLE PRINTOUT marks")
 endif()
-# The block as a file of its own, to be compared (and, updating, rewritten)
-# as every stored output is, and then put back in its place.
+# The block as a file of its own, compared as every stored output is; when
+# updating, the block in the README is rewritten.
 set(shown ${SETTINGS}.shown)
 set(printed_file ${SETTINGS}.printed)
 file(WRITE ${shown} "${CMAKE_MATCH_1}")
 file(WRITE ${printed_file} "${printed}")
-compare_with_expected(${shown} ${printed_file} difference)
+compare_with_expected(${shown} ${printed_file} difference READ_ONLY)
 updating_expected(updating)
 if(updating AND difference)
+    set(difference "")
     string(FIND "${readme}" "${CMAKE_MATCH_1}" at)
     string(LENGTH "${CMAKE_MATCH_1}" length)
     string(SUBSTRING "${readme}" 0 ${at} before)
