@@ -6,6 +6,7 @@
     check_docs.py options <source tree>
     check_docs.py checks <source tree>
     check_docs.py package <source tree>
+    check_docs.py counts <source tree>
 
 paths: every path a file names exists: each relative link, and each
 `quoted` name with a folder in it, in the source tree (or, under build/, in
@@ -20,6 +21,10 @@ docs/host_contract.md quotes the texts, date, table and version that the
 frame's sources hold.
 package: the table of the release package's files in docs/release.md names
 the files that generators/release_package.py puts in it, in its order.
+counts: every number that the README, docs/ or a shipped text states of a
+list of the tree's (the hosts' x87 modes, the check's documents, the files
+that SHA256SUMS lists) is that list's length, written out as its sentence
+needs it (Polish numerals in the case their noun takes).
 """
 
 import os
@@ -145,6 +150,76 @@ def check_package(source):
     return [f"docs/release.md lists {listed}; generators/release_package.py packs {packed}"]
 
 
+# Numbers as words: English, and Polish in the genitive and locative (the
+# same from two on: "przy czterech ustawieniach", "dla pięciu trybów").
+ENGLISH = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten", "eleven",
+           "twelve"]
+POLISH_LOCATIVE = [None, None, "dwóch", "trzech", "czterech", "pięciu", "sześciu", "siedmiu", "ośmiu", "dziewięciu",
+                   "dziesięciu", "jedenastu", "dwunastu"]
+# Polish numerals in their other forms, to know a number written in the wrong one.
+POLISH_OTHER = {"dwa": 2, "dwie": 2, "dwu": 2, "trzy": 3, "cztery": 4, "pięć": 5, "sześć": 6, "siedem": 7, "osiem": 8,
+                "dziewięć": 9, "dziesięć": 10, "jedenaście": 11, "dwanaście": 12}
+
+# Where a text states the length of a list: the pattern, whose group is the
+# number, and the word list that its sentence takes the number from. A
+# space in a pattern stands for any white space, a line end among it.
+COUNTED_PHRASES = [
+    ("the hosts' x87 modes", r"\b(\w+) (?:host )?x87 modes\b", ENGLISH),
+    ("the hosts' x87 modes", r"\bx87 modes, the (\w+) of\b", ENGLISH),
+    ("the hosts' x87 modes", r"\b(\w+) (?:ustawieniach|ustawień|trybach|trybów) (?:koprocesora|FPU)\b", POLISH_LOCATIVE),
+    ("the check's documents", r"\b(\w+) (?:check |sample )?documents\b", ENGLISH),
+    ("the check's documents", r"\b(\w+) (?:dokumentach|dokumentów) próbnych\b", POLISH_LOCATIVE),
+    ("the files that SHA256SUMS lists", r"\bSHA-256 of the (\w+) files\b", ENGLISH),
+]
+
+
+def counted_lists(source):
+    """Each counted list's length, and where it is kept."""
+    modes = re.findall(r"^0x", read(source, "cmake/host_fpu_modes.txt"), re.MULTILINE)
+    documents = re.findall(r'^\s*"[^"|]+\|[^"|]+\|[^"]+"', read(source, "check/cases/check_cases.cmake"), re.MULTILINE)
+    files = re.search(r"set\(package_files ([^)]*)\)", read(source, "check/check_targets.cmake")).group(1).split()
+    return {
+        "the hosts' x87 modes": (len(modes), "cmake/host_fpu_modes.txt"),
+        "the check's documents": (len(documents), "check/cases/check_cases.cmake"),
+        "the files that SHA256SUMS lists": (len(files), "check/check_targets.cmake (package_files)"),
+    }
+
+
+def number_of(word):
+    if word.isdigit():
+        return int(word)
+    lowered = word.lower()
+    for words in (ENGLISH, POLISH_LOCATIVE):
+        if lowered in words:
+            return words.index(lowered)
+    return POLISH_OTHER.get(lowered)
+
+
+def check_counts(source):
+    lists = counted_lists(source)
+    texts = ["README.md", "docs/CZYTAJ.txt"] + sorted(
+        os.path.join(folder, name)[len(source) + 1:]
+        for top in ("docs", "frame", "print", "notice", "check")
+        for folder, _, names in os.walk(os.path.join(source, top))
+        for name in names if name.endswith(".md") or name.endswith("_texts.h.in"))
+    problems = []
+    for path in texts:
+        text = read(source, path)
+        for what, pattern, words in COUNTED_PHRASES:
+            for match in re.finditer(pattern.replace(" ", r"\s+"), text):
+                stated = number_of(match.group(1))
+                length, home = lists[what]
+                if stated is None:
+                    continue  # not a number: "the documents", "kilku"
+                wanted = words[length] if length < len(words) and words[length] else str(length)
+                if stated != length or (not match.group(1).isdigit() and match.group(1).lower() != wanted):
+                    line = text.count("\n", 0, match.start()) + 1
+                    phrase = " ".join(match.group(0).split())
+                    problems.append(f"{path}:{line}: \"{phrase}\" states {stated} of {what}, "
+                                    f"which {home} has {length} of: write \"{wanted}\"")
+    return problems
+
+
 def main():
     if sys.argv[1] == "paths":
         problems = check_paths(sys.argv[2], sys.argv[3], sys.argv[4:])
@@ -154,6 +229,8 @@ def main():
         problems = check_options(sys.argv[2])
     elif sys.argv[1] == "checks":
         problems = check_host_checks(sys.argv[2])
+    elif sys.argv[1] == "counts":
+        problems = check_counts(sys.argv[2])
     else:
         problems = check_package(sys.argv[2])
     for problem in problems:
