@@ -2,8 +2,8 @@
 // texts as the bytes the user sees (Mazovia code page).
 #pragma once
 
+#include "host/host_layout.h"
 #include "print/print_texts.h"
-#include "standin/host_layout.h"
 #include "standin/standin_control.h"
 
 #include <cstdint>
