@@ -9,8 +9,11 @@ include(${CMAKE_CURRENT_LIST_DIR}/cases/check_cases.cmake)
 # computer, with neither C nor C++ runtime: C++ without what needs the
 # runtime (no exceptions, no RTTI, no guarded statics, no unwind tables, no
 # library headers), and no static constructors or destructors, which nothing
-# would run (they fail the compile).
+# would run (they fail the compile). Linked, it takes only the libraries it
+# names: the C rule links it, whose standard libraries the top CMakeLists.txt
+# empties (the C++ rule's carry the runtime's).
 function(freestanding_code target)
+    set_target_properties(${target} PROPERTIES LINKER_LANGUAGE C)
     target_compile_options(${target} PRIVATE
         "$<$<COMPILE_LANGUAGE:CXX>:-ffreestanding;-fno-stack-protector;-fno-exceptions;-fno-rtti;-fno-threadsafe-statics;-fno-asynchronous-unwind-tables;-fno-unwind-tables;-nostdinc++;-Werror=global-constructors;-Werror=exit-time-destructors;-g0>")
 endfunction()
@@ -18,8 +21,7 @@ endfunction()
 # add_check_program(<target> <plug-in file> <plug-in target> <output folder>)
 # A check program that knows the package of that plug-in: sprawdz.exe for
 # the package's own, and for the tests one per faulty plug-in, each as the
-# package it would come in. Its code is check_objects (check/). The calling
-# folder must set CMAKE_CXX_STANDARD_LIBRARIES empty, as check/ does.
+# package it would come in. Its code is check_objects (check/).
 function(add_check_program target plugin plugin_target folder)
     # The files of the release package, which its SHA256SUMS lists (beside
     # itself); the check refuses a list that names others or lacks one.

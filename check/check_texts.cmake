@@ -1,10 +1,10 @@
-# check_texts(<out-var>)
+# check_texts(<out-var> <support text>)
 # The check program's texts, check/check_texts.h.in, still in UTF-8, with the
 # support text (SUPPORT_TEXT, cmake/support_contact.cmake) in place. The
 # contact goes into C strings, so its quotes and backslashes are escaped: a
 # contact such as 'Serwis "Pomoc", C:\pomoc' must reach the report as it is
 # typed, not end the string or start an escape.
-function(check_texts out)
+function(check_texts out SUPPORT_TEXT)
     set(source ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_texts.h.in)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
     file(READ ${source} texts)

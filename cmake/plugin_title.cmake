@@ -2,11 +2,16 @@
 # line of plain ASCII. The version resource and the C++ code read it from
 # there, in every build that needs it.
 #
+# read_plugin_title()
+# Sets PLUGIN_TITLE in the calling scope to the title, for each folder that
+# puts it into a file. Editing the title configures the build again.
+#
 # plugin_title(<generated folder>)
-# Sets PLUGIN_TITLE to the title and writes <generated folder>/frame/plugin_title.h,
-# which gives the code frame_texts::PluginTitle. Editing the title configures
-# the build again.
-function(plugin_title generated)
+# Sets PLUGIN_TITLE as read_plugin_title() does and writes <generated
+# folder>/frame/plugin_title.h, which gives the code frame_texts::PluginTitle.
+include_guard(GLOBAL)
+
+function(read_plugin_title)
     set(source ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../frame/plugin_title.txt)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
     file(STRINGS ${source} title)
@@ -18,6 +23,12 @@ function(plugin_title generated)
     if(NOT title MATCHES "^[ -~]+$" OR NOT backslash EQUAL -1 OR NOT quote EQUAL -1)
         message(FATAL_ERROR "${source}: the title must be one line of plain ASCII without quotes or backslashes")
     endif()
+    set(PLUGIN_TITLE "${title}" PARENT_SCOPE)
+endfunction()
+
+function(plugin_title generated)
+    read_plugin_title()
+    set(title "${PLUGIN_TITLE}")
     file(CONFIGURE OUTPUT ${generated}/frame/plugin_title.h CONTENT
 "// Generated from frame/plugin_title.txt by cmake/plugin_title.cmake; do not edit.
 #pragma once

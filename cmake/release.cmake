@@ -66,3 +66,12 @@ add_custom_target(release
     BYPRODUCTS ${RELEASE_ZIP}
     COMMENT "Making the release package ${RELEASE_NAME}.zip"
     VERBATIM)
+# What the folders that make or test the package need of it, found by the
+# target's name whatever the order in which the folders are read.
+set_target_properties(release PROPERTIES
+    PACKAGE_NAME ${RELEASE_NAME}
+    ZIP ${RELEASE_ZIP}
+    SUPPORT_TEXT "${SUPPORT_TEXT}"
+    NOTEPAD_TEXT ${RELEASE_NOTEPAD_TEXT}
+    USER_GUIDE ${RELEASE_USER_GUIDE}
+    SAMPLE_DOCUMENT ${RELEASE_SAMPLE_DOCUMENT})

@@ -1,7 +1,10 @@
-# The support contact (the cache string SUPPORT_CONTACT) as the texts name it.
-# Included once where SUPPORT_CONTACT is set, and by the test that configures
+# The support contact (the cache string SUPPORT_CONTACT) as the texts name it,
+# for each folder that makes a text of it, and for the test that configures
 # the texts with a contact of its own (cmake -P, SUPPORT_CONTACT given by -D).
 #
+# support_contact_texts()
+# Sets SUPPORT_TEXT and VERSION_COMPANY_NAME in the calling scope, from
+# SUPPORT_CONTACT; stops the configure on a contact that no text can hold.
 # SUPPORT_TEXT is whom a text sends the reader to, in the dative, to follow
 # "Wyślij raport" or "zgłoś go" and to end the sentence: the contact as
 # given, after "pomocy technicznej wtyczki: ", or without a contact the firm
@@ -12,10 +15,8 @@
 # contact, or nothing without one: a resource script's wide string, each
 # character beyond ASCII as its UTF-16 code, so that no code page of the
 # resource compiler can change it.
+include_guard(GLOBAL)
 include(${CMAKE_CURRENT_LIST_DIR}/windows_1250.cmake)
-
-set(SUPPORT_TEXT_WITHOUT_CONTACT "firmie lub osobie, od której otrzymano wtyczkę")
-set(SUPPORT_TEXT_BEFORE_CONTACT "pomocy technicznej wtyczki: ")
 
 # A resource script's wide string holding text (UTF-8, of Windows-1250's
 # characters only, which all lie below U+10000): a quote doubled, a backslash
@@ -64,26 +65,25 @@ function(resource_wide_string text out)
     set(${out} "L\"${written}\"" PARENT_SCOPE)
 endfunction()
 
-# The contact goes into Notepad's Windows-1250 and the check program's texts:
-# one line of ASCII and Polish letters, nothing that a window or a text file
-# would show otherwise. windows_1250() stops the build on a character that
-# Windows-1250 lacks.
-string(HEX "${SUPPORT_CONTACT}" contact_hex)
-string(STRIP "${SUPPORT_CONTACT}" contact_stripped)
-if(contact_hex MATCHES "^(..)*(0.|1.|7f)" OR NOT contact_stripped STREQUAL "${SUPPORT_CONTACT}")
-    message(FATAL_ERROR "SUPPORT_CONTACT must be one line without control characters, "
-                        "with no spaces at either end: \"${SUPPORT_CONTACT}\"")
-endif()
-windows_1250("${SUPPORT_CONTACT}" contact_checked)
+function(support_contact_texts)
+    # The contact goes into Notepad's Windows-1250 and the check program's texts:
+    # one line of ASCII and Polish letters, nothing that a window or a text file
+    # would show otherwise. windows_1250() stops the build on a character that
+    # Windows-1250 lacks.
+    string(HEX "${SUPPORT_CONTACT}" contact_hex)
+    string(STRIP "${SUPPORT_CONTACT}" contact_stripped)
+    if(contact_hex MATCHES "^(..)*(0.|1.|7f)" OR NOT contact_stripped STREQUAL "${SUPPORT_CONTACT}")
+        message(FATAL_ERROR "SUPPORT_CONTACT must be one line without control characters, "
+                            "with no spaces at either end: \"${SUPPORT_CONTACT}\"")
+    endif()
+    windows_1250("${SUPPORT_CONTACT}" contact_checked)
 
-if("${SUPPORT_CONTACT}" STREQUAL "")
-    set(SUPPORT_TEXT "${SUPPORT_TEXT_WITHOUT_CONTACT}")
-    set(VERSION_COMPANY_NAME "")
-else()
-    set(SUPPORT_TEXT "${SUPPORT_TEXT_BEFORE_CONTACT}${SUPPORT_CONTACT}")
-    resource_wide_string("${SUPPORT_CONTACT}" company_name)
-    set(VERSION_COMPANY_NAME "VALUE \"CompanyName\",      ${company_name}")
-endif()
-unset(contact_hex)
-unset(contact_stripped)
-unset(contact_checked)
+    if("${SUPPORT_CONTACT}" STREQUAL "")
+        set(SUPPORT_TEXT "firmie lub osobie, od której otrzymano wtyczkę" PARENT_SCOPE)
+        set(VERSION_COMPANY_NAME "" PARENT_SCOPE)
+    else()
+        set(SUPPORT_TEXT "pomocy technicznej wtyczki: ${SUPPORT_CONTACT}" PARENT_SCOPE)
+        resource_wide_string("${SUPPORT_CONTACT}" company_name)
+        set(VERSION_COMPANY_NAME "VALUE \"CompanyName\",      ${company_name}" PARENT_SCOPE)
+    endif()
+endfunction()
