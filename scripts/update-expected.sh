@@ -10,12 +10,12 @@ source "$(dirname "$0")/common.sh"
 prepare_and_start_wine --for-tests
 # The working tree as it stands before, as a commit of no branch, to show
 # what the update alone changed.
-before=$(git -C "$top" stash create)
+before=$(git -C "$top" stash create 2>/dev/null) || before=""
 before=${before:-HEAD}
 # One at a time: the sample invoice's printout is the expected file of more
 # than one of these tests.
 UPDATE_EXPECTED=1 ctest --test-dir "$build" -L stored_expected -j1 --output-on-failure ||
-    echo "Some outputs still differ after the update (above): they disagree among themselves." >&2
+    echo "Some outputs could not be taken in (above): a run that failed, or x87 modes that print otherwise." >&2
 # The package carries the expected printouts: built again with them.
 build_project
 cd "$top"
