@@ -12,12 +12,30 @@
 #
 # Both texts name the version given to project() and whom a report goes to
 # (SUPPORT_TEXT, cmake/support_contact.cmake): the generators fill them in.
+#
+# Every file of the package but the check program is made before it, in the
+# bytes that the zip holds, so that the check program carries the checksum
+# of each (add_check_program()): the texts in package/, and the plug-in, as
+# built or signed.
+#
+# Signing, where the vendor has a code-signing certificate: SIGNING_CERTIFICATE
+# names its PKCS#12 file (the certificate and its key). Its password is read
+# at build time from SIGNING_PASSWORD_FILE, or without one from the
+# environment variable OPAKZB_SIGNING_PASSWORD (generators/code_signing.py),
+# so that it stands neither on a command line nor in this cache. The
+# plug-in is signed first, the check program is built for the signed
+# plug-in and signed in its turn, and SHA256SUMS holds the signed files.
+# Without a certificate nothing is signed, and the package is what it was.
 
 set(RELEASE_NAME opakzb-${PROJECT_VERSION})
 set(RELEASE_ZIP ${CMAKE_BINARY_DIR}/${RELEASE_NAME}.zip)
 set(RELEASE_NOTEPAD_TEXT ${PROJECT_SOURCE_DIR}/docs/CZYTAJ.txt)
 set(RELEASE_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/instrukcja.md)
 set(RELEASE_USER_GUIDE_PAGE ${CMAKE_BINARY_DIR}/instrukcja.html)
+set(RELEASE_FOLDER ${CMAKE_BINARY_DIR}/package)
+set(RELEASE_DOCUMENTS ${RELEASE_FOLDER}/CZYTAJ.txt ${RELEASE_FOLDER}/instrukcja.html)
+set(SIGNING_CERTIFICATE "" CACHE FILEPATH "the vendor's code-signing certificate and key (PKCS#12) that sign the package; empty: the package is not signed")
+set(SIGNING_PASSWORD_FILE "" CACHE FILEPATH "the file holding the certificate's password; empty: the environment variable OPAKZB_SIGNING_PASSWORD at build time")
 set(RELEASE_SAMPLE_DOCUMENT ${PROJECT_SOURCE_DIR}/examples/faktura.txt)
 find_program(CMARK_PROGRAM cmark-gfm REQUIRED)
 # The page's generator needs Python 3's standard library alone; Debian's own
@@ -42,27 +60,78 @@ add_custom_command(
     COMMENT "Making the user guide page instrukcja.html"
     VERBATIM)
 
-# The entries carry the time of the source's last commit, which a build tree
-# cannot see change: the zip is made again on every build of the target, and
+# The entries and the signatures carry the time of the source's last commit, which a build tree
+# cannot see change: the zip and the signed files are made again on every build of the target, and
 # rewritten only when its bytes change. RELEASE_TIME (seconds since 1970)
 # stands in for a source without its history.
-set(RELEASE_TIME "" CACHE STRING "the time of the release zip's entries, when the source has no commits")
+set(RELEASE_TIME "" CACHE STRING "the time of the release zip's entries and signatures, when the source has no commits")
+
+set(signing "")
+set(signing_inputs "")
+if(SIGNING_CERTIFICATE)
+    if(NOT EXISTS ${SIGNING_CERTIFICATE})
+        message(FATAL_ERROR "SIGNING_CERTIFICATE: no such file ${SIGNING_CERTIFICATE}")
+    endif()
+    set(signing --certificate ${SIGNING_CERTIFICATE} --password-file=${SIGNING_PASSWORD_FILE})
+    set(signing_inputs ${SIGNING_CERTIFICATE} ${SIGNING_PASSWORD_FILE} ${PROJECT_SOURCE_DIR}/generators/code_signing.py)
+endif()
+add_custom_command(
+    OUTPUT ${RELEASE_DOCUMENTS}
+    COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/package_documents.py
+            --notepad-text ${RELEASE_NOTEPAD_TEXT} --page ${RELEASE_USER_GUIDE_PAGE}
+            --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}" ${signing}
+            --output-folder ${RELEASE_FOLDER}
+    DEPENDS ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE} ${signing_inputs}
+            ${PROJECT_SOURCE_DIR}/generators/package_documents.py
+            ${PROJECT_SOURCE_DIR}/generators/package_texts.py
+    COMMENT "Making the package's texts CZYTAJ.txt and instrukcja.html"
+    VERBATIM)
+add_custom_target(package_documents DEPENDS ${RELEASE_DOCUMENTS})
+
+# signed_file(<target> <input target> <input file> <output file>)
+# Signed on every build, as the zip is made, and rewritten only when its
+# bytes change, so that what is built for it is built again only then.
+function(signed_file target input_target input output)
+    add_custom_target(${target}
+        COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/code_signing.py sign ${signing}
+                --source ${PROJECT_SOURCE_DIR} --time=${RELEASE_TIME} --input ${input} --output ${output}
+        DEPENDS ${input_target} ${input} ${signing_inputs} ${PROJECT_SOURCE_DIR}/generators/release_package.py
+        BYPRODUCTS ${output}
+        COMMENT "Signing $<PATH:GET_FILENAME,${output}>"
+        VERBATIM)
+endfunction()
+
+# The plug-in and the check program as the package holds them, and the
+# targets that make them: RELEASE_PLUGIN is what the check program is built
+# for (check/CMakeLists.txt).
+if(SIGNING_CERTIFICATE)
+    set(RELEASE_PLUGIN ${RELEASE_FOLDER}/opakzb.dll)
+    set(RELEASE_PLUGIN_TARGET signed_plugin)
+    set(RELEASE_CHECK_PROGRAM ${RELEASE_FOLDER}/sprawdz.exe)
+    set(RELEASE_CHECK_PROGRAM_TARGET signed_check_program)
+    signed_file(signed_plugin opakzb $<TARGET_FILE:opakzb> ${RELEASE_PLUGIN})
+    signed_file(signed_check_program sprawdz $<TARGET_FILE:sprawdz> ${RELEASE_CHECK_PROGRAM})
+else()
+    set(RELEASE_PLUGIN $<TARGET_FILE:opakzb>)
+    set(RELEASE_PLUGIN_TARGET opakzb)
+    set(RELEASE_CHECK_PROGRAM $<TARGET_FILE:sprawdz>)
+    set(RELEASE_CHECK_PROGRAM_TARGET sprawdz)
+endif()
+
 add_custom_target(release
     COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/release_package.py
             --name ${RELEASE_NAME}
-            --dll $<TARGET_FILE:opakzb>
-            --check-program $<TARGET_FILE:sprawdz>
-            --notepad-text ${RELEASE_NOTEPAD_TEXT}
-            --page ${RELEASE_USER_GUIDE_PAGE}
+            --dll ${RELEASE_PLUGIN}
+            --check-program ${RELEASE_CHECK_PROGRAM}
+            --notepad-text ${RELEASE_FOLDER}/CZYTAJ.txt
+            --page ${RELEASE_FOLDER}/instrukcja.html
             --source ${PROJECT_SOURCE_DIR}
-            --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}"
             --time=${RELEASE_TIME}
             --output ${RELEASE_ZIP}
     COMMAND ${CMAKE_COMMAND} -DRUN=${CMAKE_BINARY_DIR}/wine-run -DZIP=${RELEASE_ZIP} -DNAME=${RELEASE_NAME}
             -DWORK=${CMAKE_BINARY_DIR}/release_check -P ${PROJECT_SOURCE_DIR}/check/release_check.cmake
-    DEPENDS opakzb sprawdz ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE}
+    DEPENDS ${RELEASE_PLUGIN_TARGET} ${RELEASE_CHECK_PROGRAM_TARGET} package_documents ${RELEASE_DOCUMENTS}
             ${PROJECT_SOURCE_DIR}/generators/release_package.py
-            ${PROJECT_SOURCE_DIR}/generators/package_texts.py
     BYPRODUCTS ${RELEASE_ZIP}
     COMMENT "Making the release package ${RELEASE_NAME}.zip"
     VERBATIM)

@@ -1,9 +1,15 @@
 """The fields that the package's texts (docs/CZYTAJ.txt, docs/instrukcja.md)
 leave for the build to fill: the plug-in's version, from project() in the
-top CMakeLists.txt, and whom the reader sends a report to, SUPPORT_TEXT from
-cmake/support_contact.cmake. Both generators of those texts fill them here."""
+top CMakeLists.txt, whom the reader sends a report to, SUPPORT_TEXT from
+cmake/support_contact.cmake, and the publisher that a signed package's
+certificate names (generators/code_signing.py). Both generators of those
+texts fill them here.
 
-FIELDS = ("@PLUGIN_VERSION@", "@SUPPORT_TEXT@")
+A line may begin with a mark that keeps it in one kind of package only:
+IF_SIGNED in a signed one, IF_UNSIGNED in one without signatures."""
+
+FIELDS = ("@PLUGIN_VERSION@", "@SUPPORT_TEXT@", "@SIGNING_PUBLISHER@")
+IF_SIGNED, IF_UNSIGNED = "@IF_SIGNED@", "@IF_UNSIGNED@"
 
 
 def add_options(options):
@@ -14,9 +20,17 @@ def add_options(options):
 
 def filled(text, given, escape=lambda value: value):
     """text with each field replaced by its value, passed through escape."""
-    for field, value in zip(FIELDS, (given.version, given.support_text)):
+    values = (given.version, given.support_text, getattr(given, "signing_publisher", ""))
+    for field, value in zip(FIELDS, values):
         text = text.replace(field, escape(value))
     return text
+
+
+def chosen(lines, signed):
+    """The lines that a package signed or not holds, their marks dropped."""
+    kept, dropped = (IF_SIGNED, IF_UNSIGNED) if signed else (IF_UNSIGNED, IF_SIGNED)
+    return [line[len(kept):] if line.startswith(kept) else line
+            for line in lines if not line.startswith(dropped)]
 
 
 def wrapped(line, width):
