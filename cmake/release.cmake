@@ -42,6 +42,15 @@ find_program(CMARK_PROGRAM cmark-gfm REQUIRED)
 # interpreter comes first, before any other that PATH may offer.
 find_program(PYTHON_PROGRAM python3 HINTS /usr/bin REQUIRED)
 
+set(signing "")
+set(signing_inputs "")
+if(SIGNING_CERTIFICATE)
+    if(NOT EXISTS ${SIGNING_CERTIFICATE})
+        message(FATAL_ERROR "SIGNING_CERTIFICATE: no such file ${SIGNING_CERTIFICATE}")
+    endif()
+    set(signing --certificate ${SIGNING_CERTIFICATE} --password-file=${SIGNING_PASSWORD_FILE})
+    set(signing_inputs ${SIGNING_CERTIFICATE} ${SIGNING_PASSWORD_FILE} ${PROJECT_SOURCE_DIR}/generators/code_signing.py)
+endif()
 add_custom_command(
     OUTPUT ${RELEASE_USER_GUIDE_PAGE}
     COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/user_guide_page.py
@@ -52,29 +61,21 @@ add_custom_command(
             --plugin $<TARGET_FILE:opakzb>
             --document ${RELEASE_SAMPLE_DOCUMENT}
             --settings ${CMAKE_BINARY_DIR}/user_guide_printout.ini
-            --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}"
+            --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}" ${signing}
             --output ${RELEASE_USER_GUIDE_PAGE}
-    DEPENDS opakzb veltra_host veltra ${RELEASE_USER_GUIDE} ${RELEASE_SAMPLE_DOCUMENT}
+    DEPENDS opakzb veltra_host veltra ${RELEASE_USER_GUIDE} ${RELEASE_SAMPLE_DOCUMENT} ${signing_inputs}
             ${PROJECT_SOURCE_DIR}/generators/user_guide_page.py
             ${PROJECT_SOURCE_DIR}/generators/package_texts.py
     COMMENT "Making the user guide page instrukcja.html"
     VERBATIM)
 
-# The entries and the signatures carry the time of the source's last commit, which a build tree
-# cannot see change: the zip and the signed files are made again on every build of the target, and
-# rewritten only when its bytes change. RELEASE_TIME (seconds since 1970)
-# stands in for a source without its history.
+# The zip's entries and the signatures carry the time of the source's last
+# commit, which a build tree cannot see change: the zip is made again on
+# every build of its target, the signed files are checked on every build,
+# and each is rewritten only when its bytes change. RELEASE_TIME (seconds
+# since 1970) stands in for a source without its history.
 set(RELEASE_TIME "" CACHE STRING "the time of the release zip's entries and signatures, when the source has no commits")
 
-set(signing "")
-set(signing_inputs "")
-if(SIGNING_CERTIFICATE)
-    if(NOT EXISTS ${SIGNING_CERTIFICATE})
-        message(FATAL_ERROR "SIGNING_CERTIFICATE: no such file ${SIGNING_CERTIFICATE}")
-    endif()
-    set(signing --certificate ${SIGNING_CERTIFICATE} --password-file=${SIGNING_PASSWORD_FILE})
-    set(signing_inputs ${SIGNING_CERTIFICATE} ${SIGNING_PASSWORD_FILE} ${PROJECT_SOURCE_DIR}/generators/code_signing.py)
-endif()
 add_custom_command(
     OUTPUT ${RELEASE_DOCUMENTS}
     COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/package_documents.py

@@ -13,12 +13,14 @@ the machine could read it, nor in the build's cache or its logs.
 
 A signature holds the time of signing, which is the time of the source's last
 commit (or --time), as the zip's entries are: the same source, certificate
-and input sign to the same bytes. The input carries its header's checksum
+and input sign to the same bytes. The file is signed again only when one of
+those changed (OUTPUT.from records them). The input carries its header's checksum
 already (link_for_old_windows()), which signing fills in, so that the signed
 file with its signature removed is the input byte for byte.
 """
 
 import argparse
+import hashlib
 import os
 import subprocess
 import sys
@@ -73,8 +75,29 @@ def publisher(given):
                      % given.certificate)
 
 
+def signed_from(given, seconds):
+    """What the signed file is made from: the input, the time and the
+    certificate, which give its bytes."""
+    whole = hashlib.sha256()
+    for path in (given.input, given.certificate):
+        with open(path, "rb") as f:
+            whole.update(hashlib.sha256(f.read()).digest())
+    whole.update(str(seconds).encode())
+    return whole.hexdigest()
+
+
 def sign(given):
     seconds = release_package.package_seconds(given.source, given.time)
+    # Checked on every build, signed only when what it is made from changed,
+    # so that a build with nothing to sign needs no password.
+    source_record = given.output + ".from"
+    made_from = signed_from(given, seconds)
+    try:
+        with open(source_record) as f:
+            if f.read() == made_from and os.path.isfile(given.output):
+                return
+    except OSError:
+        pass
     temporary = given.output + ".part"
     try:
         os.remove(temporary)
@@ -87,12 +110,15 @@ def sign(given):
         password(given), "signing " + given.input)
     try:
         with open(given.output, "rb") as old, open(temporary, "rb") as new:
-            if old.read() == new.read():
-                os.remove(temporary)
-                return
+            same = old.read() == new.read()
     except OSError:
-        pass
-    os.replace(temporary, given.output)
+        same = False
+    if same:
+        os.remove(temporary)
+    else:
+        os.replace(temporary, given.output)
+    with open(source_record, "w") as f:
+        f.write(made_from)
 
 
 def main():

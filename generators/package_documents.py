@@ -15,7 +15,6 @@ import argparse
 import os
 import sys
 
-import code_signing
 import package_texts
 
 # Notepad's window at its usual size, and a printout, hold this many.
@@ -78,11 +77,8 @@ def main():
     options = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     for name in ("notepad-text", "page", "output-folder"):
         options.add_argument("--" + name, required=True)
-    options.add_argument("--certificate", default="", help="the signing certificate, when the package is signed")
-    options.add_argument("--password-file", default="")
     package_texts.add_options(options)
-    given = options.parse_args()
-    given.signing_publisher = code_signing.publisher(given) if given.certificate else ""
+    given = package_texts.parsed(options)
 
     os.makedirs(given.output_folder, exist_ok=True)
     write(given.output_folder, "CZYTAJ.txt", notepad_text(given.notepad_text, given))

@@ -16,11 +16,24 @@ def add_options(options):
     options.add_argument("--version", required=True, help="the plug-in's version")
     options.add_argument("--support-text", required=True,
                          help="whom the texts send a report to, in the dative (UTF-8)")
+    options.add_argument("--certificate", default="", help="the signing certificate, when the package is signed")
+    options.add_argument("--password-file", default="", help="the file that holds the certificate's password")
+
+
+def parsed(options):
+    """The options given, with the publisher that the texts name (empty for a
+    package without signatures)."""
+    given = options.parse_args()
+    given.signing_publisher = ""
+    if given.certificate:
+        import code_signing
+        given.signing_publisher = code_signing.publisher(given)
+    return given
 
 
 def filled(text, given, escape=lambda value: value):
     """text with each field replaced by its value, passed through escape."""
-    values = (given.version, given.support_text, getattr(given, "signing_publisher", ""))
+    values = (given.version, given.support_text, given.signing_publisher)
     for field, value in zip(FIELDS, values):
         text = text.replace(field, escape(value))
     return text

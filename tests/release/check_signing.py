@@ -15,14 +15,16 @@ signed package must be:
 - their signatures removed, the DLL is the unsigned build's DLL byte for
   byte, and sprawdz.exe the signed tree's own link of it;
 - the package passes check_package.py as a signed one (SHA256SUMS holds the
-  signed files), and CZYTAJ.txt names the certificate's publisher and no
-  longer says that the program is unsigned;
+  signed files), and CZYTAJ.txt and the guide's page name the certificate's
+  publisher and no longer say that the program is unsigned;
 - the password, given in the environment, stands in no file of the tree;
   given in a file, it signs as well.
 """
 
 import argparse
+import html
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -128,10 +130,15 @@ def main():
         failures.append("the signed package fails check_package.py:\n" + checked.stdout + checked.stderr)
     with open(os.path.join(folder, "CZYTAJ.txt"), "rb") as f:
         notepad = " ".join(f.read().decode("cp1250").split())
-    if "podpis cyfrowy wydawcy: %s Okna" % PUBLISHER not in notepad:
-        failures.append("CZYTAJ.txt does not name the publisher %s" % PUBLISHER)
-    if "nie ma podpisu cyfrowego" in notepad:
-        failures.append("CZYTAJ.txt of a signed package says that the program is unsigned")
+    with open(os.path.join(folder, "instrukcja.html"), "rb") as f:
+        page = f.read().decode("utf-8-sig")
+    page = " ".join(html.unescape(re.sub(r"<[^>]*>", "", page[page.find("<body>"):])).split())
+    for name, text, named in (("CZYTAJ.txt", notepad, "podpis cyfrowy wydawcy: %s Okna" % PUBLISHER),
+                              ("instrukcja.html", page, "podpis cyfrowy wydawcy „%s”" % PUBLISHER)):
+        if named not in text:
+            failures.append("%s does not name the publisher %s" % (name, PUBLISHER))
+        if "nie ma podpisu cyfrowego" in text:
+            failures.append("%s of a signed package says that the program is unsigned" % name)
 
     secret = PASSWORD.encode("utf-8")
     for place, _, names in os.walk(tree):
