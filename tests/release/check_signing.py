@@ -7,11 +7,13 @@ signed package must be:
     check_signing.py --cmake cmake --source <source tree> --build <build under test>
         --work <scratch folder> --zip opakzb-<version>.zip --name opakzb-<version>
         --build-type Release --wine-prefix <prefix> --version <x.y.z> --support-text <SUPPORT_TEXT>
+        --llvm-bin <the folder of llvm-readobj and llvm-objdump>
         [--setting NAME=VALUE]...
 
 - the release target builds it, which runs the signed sprawdz.exe on its own
   package and fails unless it passes;
-- opakzb.dll and sprawdz.exe verify with osslsigncode against this CA alone;
+- opakzb.dll and sprawdz.exe verify with osslsigncode against this CA alone,
+  and meet every rule of the built-file check as linked files do;
 - their signatures removed, the DLL is the unsigned build's DLL byte for
   byte, and sprawdz.exe the signed tree's own link of it;
 - the package passes check_package.py as a signed one (SHA256SUMS holds the
@@ -72,7 +74,7 @@ def osslsigncode(work, *arguments):
 def main():
     options = argparse.ArgumentParser()
     for option in ("cmake", "source", "build", "work", "zip", "name", "build-type", "wine-prefix", "version",
-                   "support-text"):
+                   "support-text", "llvm-bin"):
         options.add_argument("--" + option, required=True)
     settings_option(options)
     given = options.parse_args()
@@ -109,6 +111,19 @@ def main():
         with open(stripped, "rb") as a, open(original, "rb") as b:
             if a.read() != b.read():
                 failures.append("%s without its signature differs from %s" % (name, original))
+    # Every rule of the oldest systems' loaders holds for the signed files
+    # as for those linked.
+    rules = subprocess.run(
+        [sys.executable, os.path.join(given.source, "tests", "built_file", "check_binary_platform.py"),
+         "--readobj", os.path.join(given.llvm_bin, "llvm-readobj"),
+         "--objdump", os.path.join(given.llvm_bin, "llvm-objdump"), "--work", os.path.join(work, "platform"),
+         "%s|%s" % (os.path.join(folder, "opakzb.dll"), os.path.join(tree, "opakzb.map")),
+         "%s|%s" % (os.path.join(folder, "sprawdz.exe"), os.path.join(tree, "check", "sprawdz.map"))],
+        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
+    if rules.returncode != 0:
+        failures.append("the signed files break a rule of the built-file check:\n"
+                        + "\n".join(line for line in (rules.stdout + rules.stderr).splitlines()
+                                     if "passed:" not in line))
     # Another CA does not vouch for it: the verification above is the
     # signature's, not osslsigncode's leniency.
     status, said = osslsigncode(work, "verify", "-CAfile", os.path.join(work, "sign.pem"), "-in",
