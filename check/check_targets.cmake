@@ -24,13 +24,9 @@ function(add_check_program target plugin plugin_target folder)
     # The files of the release package, which its SHA256SUMS lists (beside
     # itself), each but the program itself with the file whose checksum it
     # carries: the plug-in and the package's texts as the zip holds them
-    # (RELEASE_DOCUMENTS, cmake/release.cmake). The check refuses a list that
+    # (package_documents, cmake/release.cmake). The check refuses a list that
     # names others or lacks one, and a file that is not the one carried.
-    set(package_files opakzb.dll=${plugin} sprawdz.exe)
-    foreach(document IN LISTS RELEASE_DOCUMENTS)
-        cmake_path(GET document FILENAME name)
-        list(APPEND package_files ${name}=${document})
-    endforeach()
+    set(package_files "opakzb.dll=${plugin};sprawdz.exe;$<TARGET_PROPERTY:package_documents,NAMED_PACKAGE_FILES>")
     set(identity_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_identity)
     set(identity ${identity_dir}/check/package_identity.h)
     add_custom_command(OUTPUT ${identity}
@@ -39,7 +35,8 @@ function(add_check_program target plugin plugin_target folder)
                 -P ${PROJECT_SOURCE_DIR}/check/package_identity.cmake
         # The file as well as its target: a target made by a custom command
         # (a copy) gives no file-level dependency of its own.
-        DEPENDS ${plugin_target} ${plugin} package_documents ${RELEASE_DOCUMENTS}
+        DEPENDS ${plugin_target} ${plugin} package_documents
+                $<TARGET_PROPERTY:package_documents,PACKAGE_FILES>
                 ${PROJECT_SOURCE_DIR}/check/package_identity.cmake
         VERBATIM)
     add_executable(${target} ${PROJECT_SOURCE_DIR}/check/package_identity.cpp ${identity}

@@ -87,43 +87,57 @@ add_custom_command(
             ${PROJECT_SOURCE_DIR}/generators/package_texts.py
     COMMENT "Making the package's texts CZYTAJ.txt and instrukcja.html"
     VERBATIM)
+# The texts by name, each as NAME=FILE, for the check program to carry
+# their checksums (add_check_program()).
 add_custom_target(package_documents DEPENDS ${RELEASE_DOCUMENTS})
+set(named_documents "")
+foreach(document IN LISTS RELEASE_DOCUMENTS)
+    cmake_path(GET document FILENAME name)
+    list(APPEND named_documents ${name}=${document})
+endforeach()
+set_target_properties(package_documents PROPERTIES PACKAGE_FILES "${RELEASE_DOCUMENTS}"
+    NAMED_PACKAGE_FILES "${named_documents}")
 
-# signed_file(<target> <input target> <input file> <output file>)
-# Signed on every build, as the zip is made, and rewritten only when its
-# bytes change, so that what is built for it is built again only then.
-function(signed_file target input_target input output)
-    add_custom_target(${target}
-        COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/code_signing.py sign ${signing}
-                --source ${PROJECT_SOURCE_DIR} --time=${RELEASE_TIME} --input ${input} --output ${output}
-        DEPENDS ${input_target} ${input} ${signing_inputs} ${PROJECT_SOURCE_DIR}/generators/release_package.py
-        BYPRODUCTS ${output}
-        COMMENT "Signing $<PATH:GET_FILENAME,${output}>"
-        VERBATIM)
+# package_file(<target> <input target> <input file> <output file when signed>)
+# The target that makes a file of the package as the zip holds it, as
+# built or (with a certificate) signed; its PACKAGE_FILE names that file,
+# maybe through a generator expression, which
+# $<TARGET_GENEX_EVAL:<target>,$<TARGET_PROPERTY:<target>,PACKAGE_FILE>>
+# resolves.
+# A signed file is checked on every build, as the zip is made, and
+# rewritten only when its bytes change, so that what is built for it is
+# built again only then.
+function(package_file target input_target input signed_output)
+    if(SIGNING_CERTIFICATE)
+        add_custom_target(${target}
+            COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/code_signing.py sign ${signing}
+                    --source ${PROJECT_SOURCE_DIR} --time=${RELEASE_TIME} --input ${input}
+                    --output ${signed_output}
+            DEPENDS ${input} ${signing_inputs} ${PROJECT_SOURCE_DIR}/generators/release_package.py
+            BYPRODUCTS ${signed_output}
+            COMMENT "Signing $<PATH:GET_FILENAME,${signed_output}>"
+            VERBATIM)
+        set_target_properties(${target} PROPERTIES PACKAGE_FILE ${signed_output})
+    else()
+        add_custom_target(${target})
+        set_target_properties(${target} PROPERTIES PACKAGE_FILE ${input})
+    endif()
+    add_dependencies(${target} ${input_target})
 endfunction()
 
-# The plug-in and the check program as the package holds them, and the
-# targets that make them: RELEASE_PLUGIN is what the check program is built
-# for (check/CMakeLists.txt).
-if(SIGNING_CERTIFICATE)
-    set(RELEASE_PLUGIN ${RELEASE_FOLDER}/opakzb.dll)
-    set(RELEASE_PLUGIN_TARGET signed_plugin)
-    set(RELEASE_CHECK_PROGRAM ${RELEASE_FOLDER}/sprawdz.exe)
-    set(RELEASE_CHECK_PROGRAM_TARGET signed_check_program)
-    signed_file(signed_plugin opakzb $<TARGET_FILE:opakzb> ${RELEASE_PLUGIN})
-    signed_file(signed_check_program sprawdz $<TARGET_FILE:sprawdz> ${RELEASE_CHECK_PROGRAM})
-else()
-    set(RELEASE_PLUGIN $<TARGET_FILE:opakzb>)
-    set(RELEASE_PLUGIN_TARGET opakzb)
-    set(RELEASE_CHECK_PROGRAM $<TARGET_FILE:sprawdz>)
-    set(RELEASE_CHECK_PROGRAM_TARGET sprawdz)
-endif()
+# The plug-in first: the check program is built for the plug-in that the
+# package holds (check/CMakeLists.txt).
+package_file(package_plugin opakzb $<TARGET_FILE:opakzb> ${RELEASE_FOLDER}/opakzb.dll)
+package_file(package_check_program sprawdz $<TARGET_FILE:sprawdz> ${RELEASE_FOLDER}/sprawdz.exe)
+set(package_plugin $<TARGET_GENEX_EVAL:package_plugin,$<TARGET_PROPERTY:package_plugin,PACKAGE_FILE>>)
+set(package_check_program
+    $<TARGET_GENEX_EVAL:package_check_program,$<TARGET_PROPERTY:package_check_program,PACKAGE_FILE>>)
 
 add_custom_target(release
     COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/release_package.py
             --name ${RELEASE_NAME}
-            --dll ${RELEASE_PLUGIN}
-            --check-program ${RELEASE_CHECK_PROGRAM}
+            --dll ${package_plugin}
+            --check-program ${package_check_program}
             --notepad-text ${RELEASE_FOLDER}/CZYTAJ.txt
             --page ${RELEASE_FOLDER}/instrukcja.html
             --source ${PROJECT_SOURCE_DIR}
@@ -131,7 +145,8 @@ add_custom_target(release
             --output ${RELEASE_ZIP}
     COMMAND ${CMAKE_COMMAND} -DRUN=${CMAKE_BINARY_DIR}/wine-run -DZIP=${RELEASE_ZIP} -DNAME=${RELEASE_NAME}
             -DWORK=${CMAKE_BINARY_DIR}/release_check -P ${PROJECT_SOURCE_DIR}/check/release_check.cmake
-    DEPENDS ${RELEASE_PLUGIN_TARGET} ${RELEASE_CHECK_PROGRAM_TARGET} package_documents ${RELEASE_DOCUMENTS}
+    DEPENDS package_plugin ${package_plugin} package_check_program ${package_check_program}
+            package_documents ${RELEASE_DOCUMENTS}
             ${PROJECT_SOURCE_DIR}/generators/release_package.py
     BYPRODUCTS ${RELEASE_ZIP}
     COMMENT "Making the release package ${RELEASE_NAME}.zip"

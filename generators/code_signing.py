@@ -37,7 +37,7 @@ def add_options(options):
 
 
 def password(given):
-    """The certificate's password as bytes, a line end after it dropped."""
+    """The certificate's password as bytes, the line end after it dropped."""
     if given.password_file:
         try:
             with open(given.password_file, "rb") as f:
@@ -49,7 +49,11 @@ def password(given):
     else:
         raise SystemExit("code_signing.py: the certificate's password is given neither by SIGNING_PASSWORD_FILE "
                          "nor by the environment variable " + PASSWORD_VARIABLE)
-    return text[:-1] if text.endswith(b"\n") else text
+    # A file written on Windows ends its line with CR LF.
+    for end in (b"\n", b"\r"):
+        if text.endswith(end):
+            text = text[:-len(end)]
+    return text
 
 
 def run(command, secret, what):
@@ -63,8 +67,13 @@ def publisher(given):
     """The name that Windows shows as the publisher of a file signed with the
     certificate: its subject's common name."""
     secret = password(given) + b"\n"
-    pem = run(["openssl", "pkcs12", "-in", given.certificate, "-nokeys", "-clcerts", "-passin", "stdin"],
-              secret, "reading the certificate " + given.certificate)
+    reading = ["openssl", "pkcs12", "-in", given.certificate, "-nokeys", "-clcerts", "-passin", "stdin"]
+    try:
+        pem = run(reading, secret, "reading the certificate " + given.certificate)
+    except SystemExit:
+        # A file exported by older Windows is encrypted with RC2, which
+        # OpenSSL 3 reads only through its legacy provider.
+        pem = run(reading + ["-legacy"], secret, "reading the certificate " + given.certificate)
     subject = run(["openssl", "x509", "-noout", "-subject", "-nameopt", "utf8,sep_multiline,-esc_msb,sname"],
                   pem, "reading the certificate's subject").decode("utf-8")
     for line in subject.splitlines():
