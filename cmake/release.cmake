@@ -109,13 +109,14 @@ set_target_properties(package_documents PROPERTIES PACKAGE_FILES "${RELEASE_DOCU
 # built again only then.
 function(package_file target input_target input signed_output)
     if(SIGNING_CERTIFICATE)
+        cmake_path(GET signed_output FILENAME name)
         add_custom_target(${target}
             COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/code_signing.py sign ${signing}
                     --source ${PROJECT_SOURCE_DIR} --time=${RELEASE_TIME} --input ${input}
                     --output ${signed_output}
             DEPENDS ${input} ${signing_inputs} ${PROJECT_SOURCE_DIR}/generators/release_package.py
             BYPRODUCTS ${signed_output}
-            COMMENT "Signing $<PATH:GET_FILENAME,${signed_output}>"
+            COMMENT "Signing ${name}"
             VERBATIM)
         set_target_properties(${target} PROPERTIES PACKAGE_FILE ${signed_output})
     else()
