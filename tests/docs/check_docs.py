@@ -137,10 +137,15 @@ def check_host_checks(source):
     return problems
 
 
-def check_package(source):
+def packed_files(source):
+    """The files of the release package, in the order it packs them."""
     program = read(source, "generators/release_package.py")
     packing = program[program.index("files = ["):program.index("package.writestr")]
-    packed = re.findall(r'\("([\w.]+)", ', packing)
+    return re.findall(r'\("([\w.]+)", ', packing)
+
+
+def check_package(source):
+    packed = packed_files(source)
     text = read(source, "docs/release.md")
     table = text[text.index("| File | What it is |"):]
     table = table[:table.index("\n\n")]
@@ -177,11 +182,11 @@ def counted_lists(source):
     """Each counted list's length, and where it is kept."""
     modes = re.findall(r"^0x", read(source, "cmake/host_fpu_modes.txt"), re.MULTILINE)
     documents = re.findall(r'^\s*"[^"|]+\|[^"|]+\|[^"]+"', read(source, "check/cases/check_cases.cmake"), re.MULTILINE)
-    files = re.search(r"set\(package_files ([^)]*)\)", read(source, "check/check_targets.cmake")).group(1).split()
+    files = [name for name in packed_files(source) if name != "SHA256SUMS"]
     return {
         "the hosts' x87 modes": (len(modes), "cmake/host_fpu_modes.txt"),
         "the check's documents": (len(documents), "check/cases/check_cases.cmake"),
-        "the files that SHA256SUMS lists": (len(files), "check/check_targets.cmake (package_files)"),
+        "the files that SHA256SUMS lists": (len(files), "generators/release_package.py"),
     }
 
 
