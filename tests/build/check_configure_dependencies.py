@@ -14,8 +14,11 @@ import argparse
 import os
 import re
 import shutil
-import subprocess
 import sys
+
+# The release tests' second build, shared.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "release"))
+from second_build import configure, copy_source, run  # noqa: E402
 
 # A text of the test's own in place of the column header, and its bytes in
 # the host's code page, Mazovia: 0x92 is 'ł', 0xA2 'ó'.
@@ -24,15 +27,6 @@ TRIAL_BYTES = b"Nag\x92\xa2wek pr\xa2bny"
 # The same text once the table gives 'ł' the byte of 'ą' (0x86) and 'ą' that of 'ł'.
 SWAPPED_BYTES = b"Nag\x86\xa2wek pr\xa2bny"
 HEADER_LINE = re.compile(r'(QuantityPackHeader\[\] = ")[^"]*(")')
-
-
-def run(command, log):
-    with open(log, "ab") as out:
-        done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=400)
-    if done.returncode != 0:
-        with open(log, "rb") as f:
-            sys.stdout.write(f.read()[-4000:].decode("utf-8", "replace"))
-        raise SystemExit("FAILED: %s (exit %d)" % (" ".join(command), done.returncode))
 
 
 def edit(path, change):
@@ -63,27 +57,18 @@ def main():
     log = os.path.join(work, "build.log")
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(copy)
-    listed = subprocess.run(["git", "-C", given.source, "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
-                            stdin=subprocess.DEVNULL, capture_output=True, check=True, timeout=60).stdout
-    for name in set(listed.decode().split("\0")) - {""}:
-        origin = os.path.join(given.source, name)
-        if os.path.isfile(origin):
-            os.makedirs(os.path.dirname(os.path.join(copy, name)), exist_ok=True)
-            shutil.copy2(origin, os.path.join(copy, name))
-
-    run([given.cmake, "-S", copy, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=" + given.build_type,
-         "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(copy, "cmake", "i686-w64-mingw32.cmake"),
-         "-DWINE_PREFIX=" + given.wine_prefix], log)
+    copy_source(given.source, copy)
+    run(configure(given.cmake, copy, build, given.build_type, given.wine_prefix, []), log, 240)
     dll = os.path.join(build, "opakzb.dll")
     failures = []
     steps = [
         ("print/print_texts.h.in", lambda text: HEADER_LINE.sub(r"\g<1>%s\g<2>" % TRIAL_TEXT, text), TRIAL_BYTES),
         ("cmake/code_pages.txt", lambda table: swap_mazovia(table, "0x86", "0x92"), SWAPPED_BYTES),
     ]
-    run([given.cmake, "--build", build, "--target", "opakzb"], log)
+    run([given.cmake, "--build", build, "--target", "opakzb"], log, 400)
     for name, change, expected in steps:
         edit(os.path.join(copy, name), change)
-        run([given.cmake, "--build", build, "--target", "opakzb"], log)
+        run([given.cmake, "--build", build, "--target", "opakzb"], log, 400)
         with open(dll, "rb") as f:
             if expected not in f.read():
                 failures.append("after an edit of %s, `cmake --build` left opakzb.dll without the bytes %r"

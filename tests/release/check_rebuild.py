@@ -22,11 +22,10 @@ import argparse
 import calendar
 import os
 import shutil
-import subprocess
 import sys
 import zipfile
 
-from second_build import configure, run, settings_option
+from second_build import configure, copy_source, run, settings_option
 
 
 def path_forms(path):
@@ -52,13 +51,7 @@ def main():
 
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(copy)
-    listed = subprocess.run(["git", "-C", source, "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
-                            stdin=subprocess.DEVNULL, capture_output=True, check=True, timeout=60).stdout
-    for name in sorted(set(listed.decode().split("\0")) - {""}):
-        origin = os.path.join(source, name)
-        if os.path.isfile(origin):
-            os.makedirs(os.path.dirname(os.path.join(copy, name)), exist_ok=True)
-            shutil.copy2(origin, os.path.join(copy, name))
+    copy_source(source, copy)
 
     first_zip = os.path.join(first, given.zip)
     with zipfile.ZipFile(first_zip) as package:

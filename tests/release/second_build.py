@@ -1,11 +1,24 @@
-"""What the release tests that build the package a second time share: the
-configure line that gives the second tree the settings of the build under
-test, and a step that keeps its output in a log and shows its end when it
-fails."""
+"""What the tests that build a second time share (the release tests, and
+tests/build/): a copy of the source, the configure line that gives the
+second tree the settings of the build under test, and a step that keeps its
+output in a log and shows its end when it fails."""
 
 import os
+import shutil
 import subprocess
 import sys
+
+
+def copy_source(source, copy):
+    """Copies the files git knows or would add, as they stand in the working
+    tree, without their history."""
+    listed = subprocess.run(["git", "-C", source, "ls-files", "-z", "--cached", "--others", "--exclude-standard"],
+                            stdin=subprocess.DEVNULL, capture_output=True, check=True, timeout=60).stdout
+    for name in sorted(set(listed.decode().split("\0")) - {""}):
+        origin = os.path.join(source, name)
+        if os.path.isfile(origin):
+            os.makedirs(os.path.dirname(os.path.join(copy, name)), exist_ok=True)
+            shutil.copy2(origin, os.path.join(copy, name))
 
 
 def settings_option(options):
