@@ -7,7 +7,7 @@ is followed by `cmake --build` alone, as a developer runs it, and the DLL
 must then carry the text's new bytes.
 
     check_configure_dependencies.py --cmake cmake --source <source tree> --work <scratch folder>
-        --build-type Release --wine-prefix <prefix>
+        --build-type Release --wine-prefix <prefix> --jobs <compilers at a time>
 """
 
 import argparse
@@ -49,7 +49,7 @@ def swap_mazovia(table, first, second):
 
 def main():
     options = argparse.ArgumentParser()
-    for option in ("cmake", "source", "work", "build-type", "wine-prefix"):
+    for option in ("cmake", "source", "work", "build-type", "wine-prefix", "jobs"):
         options.add_argument("--" + option, required=True)
     given = options.parse_args()
     work = os.path.realpath(given.work)
@@ -65,10 +65,12 @@ def main():
         ("print/print_texts.h.in", lambda text: HEADER_LINE.sub(r"\g<1>%s\g<2>" % TRIAL_TEXT, text), TRIAL_BYTES),
         ("cmake/code_pages.txt", lambda table: swap_mazovia(table, "0x86", "0x92"), SWAPPED_BYTES),
     ]
-    run([given.cmake, "--build", build, "--target", "opakzb"], log, 400)
+    # As many compilers at a time as the test was given: it runs beside the others.
+    build_dll = [given.cmake, "--build", build, "--target", "opakzb", "--parallel", given.jobs]
+    run(build_dll, log, 400)
     for name, change, expected in steps:
         edit(os.path.join(copy, name), change)
-        run([given.cmake, "--build", build, "--target", "opakzb"], log, 400)
+        run(build_dll, log, 400)
         with open(dll, "rb") as f:
             if expected not in f.read():
                 failures.append("after an edit of %s, `cmake --build` left opakzb.dll without the bytes %r"
