@@ -221,14 +221,14 @@ free_report_names() { # folder
 
 # The hosts that this run started: Wine starts them apart from the check's
 # own process, so they are known by a mark in the environment that they
-# inherit, or by their current folder, the run's temporary one.
+# inherit, or by their current folder, the run's temporary one. The hosts
+# are picked out of the machine's processes in one pass (pgrep): a process
+# at a time takes seconds on a busy machine, time in which a check can end.
 hosts_of_run() {
-    local folder=${1:-} entry pid
-    for entry in /proc/[0-9]*; do
-        pid=${entry#/proc/}
-        { tr '\0' ' ' <"$entry/cmdline"; } 2>/dev/null | grep -q veltra_host || continue
-        if grep -qzx "CHECK_RUN_MARK=$work" "$entry/environ" 2>/dev/null ||
-            { [ -n "$folder" ] && [ "$(readlink "$entry/cwd" 2>/dev/null)" = "$folder" ]; }; then
+    local folder=${1:-} pid
+    for pid in $(pgrep -f veltra_host || true); do
+        if grep -qzx "CHECK_RUN_MARK=$work" "/proc/$pid/environ" 2>/dev/null ||
+            { [ -n "$folder" ] && [ "$(readlink "/proc/$pid/cwd" 2>/dev/null)" = "$folder" ]; }; then
             echo "$pid"
         fi
     done
