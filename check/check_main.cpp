@@ -274,7 +274,7 @@ extern "C" void CheckStart() {
         AsciiToWide(TEXT_SUMMARY_NO_NAME, computer, ComputerNameRoom);
 
     ReportLine(TEXT_HEADING, CHECK_PACKAGE_NAME);
-    ReportLine(TEXT_DATE, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute);
+    ReportLine(TEXT_DATE, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
     ReportPath(TEXT_COMPUTER, computer);
     ReportPath(TEXT_PROGRAM, program_path);
     ChooseReportFolder(folder_usable);

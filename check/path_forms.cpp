@@ -42,6 +42,13 @@ void LongForm(const WCHAR *path, WCHAR *out) {
     }
 }
 
+const WCHAR *WideFunctionForm(const WCHAR *path, WCHAR *out) {
+    if (Length(path) < LongFormFrom)
+        return path;
+    LongForm(path, out);
+    return out;
+}
+
 unsigned ShownForm(WCHAR *path) {
     if (StartsWith(path, "\\\\?\\UNC\\"))
         return MoveDown(path, 1, 7);

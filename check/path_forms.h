@@ -14,6 +14,9 @@ constexpr unsigned LongFormFrom = MAX_PATH - 12;
 // path in the \\?\ form in out (room for its length and 8 more units),
 // whatever its length; a path in that form already stays as it is.
 void LongForm(const WCHAR *path, WCHAR *out);
+// The form for the wide functions: path itself while it is shorter than
+// LongFormFrom, its \\?\ form in out from that length on.
+const WCHAR *WideFunctionForm(const WCHAR *path, WCHAR *out);
 
 // A full path as the system gave it (GetModuleFileName, GetTempPath) in the
 // shown form, in place: \\?\UNC\server\share\... and Wine's UNC\server\...

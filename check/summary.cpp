@@ -137,7 +137,7 @@ bool AddEntry(const FoundName &found, void *context) {
         if (const char *name = After(TEXT_COMPUTER))
             CopyUntil(name, " ", entry.name, sizeof entry.name);
         if (const char *time = After(TEXT_DATE))
-            lstrcpynA(entry.time, time, 17);
+            lstrcpynA(entry.time, time, sizeof "RRRR-MM-DD GG:MM:SS");
         ReadWindows(entry.windows, sizeof entry.windows);
         const char *code = After(TEXT_EXIT_CODE, true);
         if (code && *code >= '0' && *code <= '4' && (code[1] == ' ' || code[1] == '\0') && entry.name[0])
@@ -170,11 +170,14 @@ bool Before(const Entry &a, const Entry &b) {
     return lstrcmpA(a.file, b.file) < 0;
 }
 
-// Newer: a later time of check, or the same minute and a later file name
-// (the names carry the second).
+// Newer: a later time of check, or in the same second a later number of
+// the name (sprawdz-PC-20261219-001647.txt, then -2.txt and on).
 bool Newer(const Entry &a, const Entry &b) {
     const int by_time = lstrcmpA(a.time, b.time);
-    return by_time != 0 ? by_time > 0 : lstrcmpA(a.file, b.file) > 0;
+    if (by_time != 0)
+        return by_time > 0;
+    const int a_length = lstrlenA(a.file), b_length = lstrlenA(b.file);
+    return a_length != b_length ? a_length > b_length : lstrcmpA(a.file, b.file) > 0;
 }
 
 // Of each computer, its latest report alone; how many older ones went.
@@ -272,8 +275,11 @@ unsigned WriteSummary(const WCHAR *folder, const SYSTEMTIME &now) {
         for (unsigned i = 0; i < entry_count; ++i) {
             const Entry &entry = entries[i];
             const bool readable = entry.code != Unreadable;
+            // To the minute: the column's width.
+            char minute[sizeof "RRRR-MM-DD GG:MM"];
+            lstrcpynA(minute, entry.time, sizeof minute);
             ReportLine(TEXT_SUMMARY_ROW, entry.name[0] ? entry.name : TEXT_SUMMARY_NO_NAME, VerdictWord(entry.code),
-                       entry.time, readable ? entry.windows : entry.file);
+                       minute, readable ? entry.windows : entry.file);
         }
     }
     const bool saved = SaveSummary(folder, now);

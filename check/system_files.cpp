@@ -39,13 +39,7 @@ WCHAR long_form[2][LongestPath + 8];
 char ansi_form[2][MAX_PATH * 2];
 unsigned turn;
 
-const WCHAR *ForNt(const WCHAR *path) {
-    if (WideLength(path) < LongFormFrom)
-        return path;
-    WCHAR *out = long_form[turn++ % 2];
-    LongForm(path, out);
-    return out;
-}
+const WCHAR *ForNt(const WCHAR *path) { return WideFunctionForm(path, long_form[turn++ % 2]); }
 
 const char *For9x(const WCHAR *path) {
     char *out = ansi_form[turn++ % 2];
