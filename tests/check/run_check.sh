@@ -705,6 +705,32 @@ report_lost_at_end)
     has "Nie udało się zapisać pliku raportu ani w folderze podanym po /raport-do, ani w folderze tymczasowym."
     [ "$(tail -1 "$report" | tr -d '\r')" = "$(in_1250 "Kod wyjścia: 3")" ] || fail "the report does not end with exit code 3"
     after_the_run "" ;;
+unc_as_windows_98)
+    # The 9x family's ANSI functions with a shared folder: the program there,
+    # its report into a shared folder of reports, and their summary.
+    share_as udzial98 "$work"
+    key='HKCU\Software\Wine\AppDefaults\sprawdz.exe'
+    trap '"$run" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true; rm -f "$share_link"' EXIT
+    "$run" reg add "$key" /v Version /d win98 /f </dev/null >/dev/null 2>&1
+    mkdir "$work/raporty"
+    reports="\\\\serwer\\udzial98\\raporty"
+    program_path="\\\\serwer\\udzial98\\$package_name\\sprawdz.exe"
+    extra_options=(/raport-do "$reports")
+    run_once
+    has "rodzina 9x (Windows 98)"
+    passes
+    has_path "Program sprawdzający: $program_path"
+    report_name=$(cd "$work/raporty" && ls)
+    [[ $report_name =~ ^sprawdz-[^-]+-[0-9]{8}-[0-9]{6}\.txt$ ]] || fail "the report is named '$report_name'"
+    cp "$work/raporty/$report_name" "$work/saved_report"
+    after_the_run "$work/raporty" "$reports"
+    cp "$work/saved_report" "$work/raporty/$report_name"
+    report_option=/zestawienie extra_options=("$reports")
+    run_once
+    exit_code $passed
+    [ "$(grep -ac '  działa  ' <(iconv -f CP1250 -t UTF-8 "$report"))" = 1 ] || fail "the summary has no one line of a pass"
+    has "  98"
+    no_window "$errors" ;;
 many_computers)
     many_computers ;;
 *) echo "unknown case $case_name" >&2; exit 2 ;;
