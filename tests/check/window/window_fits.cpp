@@ -74,8 +74,15 @@ int wmain(int argc, wchar_t **argv) {
         std::printf("no verdict window came\n");
         return 2;
     }
-    // Laid out and drawn.
-    Sleep(500);
+    // Laid out: the same place twice in a row, a while apart.
+    RECT was = {}, is = {};
+    for (int i = 0; i < 100; ++i) {
+        Sleep(200);
+        GetWindowRect(box, &is);
+        if (i > 0 && EqualRect(&was, &is))
+            break;
+        was = is;
+    }
     const RECT screen = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     RECT r;
     GetWindowRect(box, &r);
