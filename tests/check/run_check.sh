@@ -399,7 +399,6 @@ many_computers() {
     printf 'nie raport\r\n' >"$reports/sprawdz-uszkodzony.txt"
     cp "$model" "$reports/notatki.txt"
     local windows minute
-    windows=$(flat "$model" | grep -ao 'rodzina NT (Windows [^)]*)' | sed 's/.*(Windows //; s/)//')
     program_path=$program report_option=/zestawienie extra_options=("$to")
     run_once
     exit_code $misbehaves
@@ -418,8 +417,12 @@ PC-07|BEZ SPRAWDZENIA"
     rows=$(iconv -f CP1250 -t UTF-8 "$report" | tr -d '\r' | sed -n '/^Komputer  *Wynik/,/^$/p' | tail -n +2 |
         sed 's/^\(\S*\)  *\(NIE DZIAŁA\|ZŁY PAKIET\|NIECZYTELNY\|BEZ SPRAWDZENIA\|działa\) .*/\1|\2/')
     [ "$rows" = "$expected" ] || fail "the summary's rows are:"$'\n'"$rows"$'\n'"not:"$'\n'"$expected"
+    # Each report's own Windows: a test that runs sprawdz.exe as another
+    # Windows may do so while these run.
     for n in 02 07 10; do
         minute=$(grep -a '^Data sprawdzenia: ' "$reports"/sprawdz-PC-$n-*.txt | cut -c19-34)
+        windows=$(flat "$reports"/sprawdz-PC-$n-*.txt | grep -ao 'rodzina \(NT\|9x\) (Windows [^)]*)' |
+            sed 's/.*(Windows //; s/)//')
         iconv -f CP1250 -t UTF-8 "$report" | tr -d '\r' | grep -qx "PC-$n  *[A-Za-złŁęĘ ]* $minute  $windows" ||
             fail "PC-$n's row lacks its time $minute and Windows $windows"
     done
