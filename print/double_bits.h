@@ -25,3 +25,17 @@ inline uint64_t BitsOf(const double &value) {
 inline bool IsFiniteBits(uint64_t bits) { return (bits & InfinityBits) != InfinityBits; }
 
 inline bool IsInfiniteBits(uint64_t bits) { return (bits & ~SignBit) == InfinityBits; }
+
+// The bits of a double that holds a whole number below 2^53 exactly.
+inline uint64_t BitsOfWholeNumber(uint64_t whole) {
+    if (whole == 0)
+        return 0;
+    const int top = 63 - __builtin_clzll(whole); // the highest set bit
+    return uint64_t(ExponentBias + top) << MantissaBits | ((whole << (MantissaBits - top)) & FractionMask);
+}
+
+// The bits of the double that an int32_t converts to, exactly.
+inline uint64_t BitsOfInteger(int32_t value) {
+    const uint64_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+    return (value < 0 ? SignBit : 0) | BitsOfWholeNumber(magnitude);
+}

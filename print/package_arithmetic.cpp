@@ -4,11 +4,28 @@
 #include "print/cell_text.h"
 #include "print/host_records.h"
 
-void AddLinePackages(double &total, int32_t quantity, const double &factor) {
+void AddLinePackages(double &total, PendingPackages &pending, int32_t quantity, const double &factor) {
+    if (pending.count == PendingLineLimit)
+        AddPendingPackages(total, pending);
+    pending.quantities[pending.count] = quantity;
+    pending.factors[pending.count] = &factor;
+    pending.count++;
+}
+
+[[gnu::noinline]] void AddPendingPackages(double &total, PendingPackages &pending) {
+    if (pending.count == 0)
+        return;
     HostFpuEnvironment host;
     EnterPluginFpuMode(&host);
-    total = total + static_cast<double>(quantity) * Thousandth / factor;
+    for (int32_t i = 0; i < pending.count; ++i) {
+        total = total + static_cast<double>(pending.quantities[i]) * Thousandth / *pending.factors[i];
+        // Each sum goes to memory as a double, as it did when each line had
+        // a switch of its own: a sum kept on the x87 stack would keep the
+        // wider exponent, and an overflow could come back into range.
+        __asm__ volatile("" : "+m"(total));
+    }
     LeavePluginFpuMode(&host);
+    pending.count = 0;
 }
 
 void PackageThousandths(int32_t quantity, const double &factor, double &quotient) {
