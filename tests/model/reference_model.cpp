@@ -28,12 +28,13 @@ std::string TotalText(double total) {
 }
 
 // A quantity cell: the units with the host's decimals, and the bulk packages
-// with two when the item has a factor and the quotient is a number the host
-// can round (one past the range of doubles is not); decimal commas.
+// with two when the item has a factor and the quotient is a number with a
+// fraction left to round (below 2^53 in magnitude; none past the range of
+// doubles); decimal commas.
 std::string CellText(int32_t quantity, int decimals, const double *factor) {
     std::string text = "  " + Fixed(static_cast<double>(quantity) * 0.001, decimals);
     const double quotient = factor != nullptr ? static_cast<double>(quantity) / *factor : 0.0;
-    if (factor != nullptr && std::isfinite(quotient))
+    if (factor != nullptr && std::fabs(quotient) < 0x1p53)
         text += "/" + Fixed(std::round(quotient) * 0.001, 2);
     std::replace(text.begin(), text.end(), '.', ',');
     if (text.size() > CellBufferBytes - 1)
