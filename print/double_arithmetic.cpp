@@ -54,7 +54,10 @@ uint32_t DivideBelow(uint64_t numerator, uint32_t divisor, uint32_t &remainder) 
 #endif
 }
 
-// magnitude ÷ divisor, the magnitude not zero. Shifted to fill 32 bits, the
+// magnitude ÷ divisor, the magnitude not zero. A quotient of two whole
+// numbers either ends within 32 bits (the divisor's odd part divides the
+// magnitude) or has infinitely many, so it never lies exactly halfway between
+// two doubles: the rounding to even is IEEE's rule, but no quotient meets it. Shifted to fill 32 bits, the
 // magnitude divided by 32-bit digits gives a quotient of at least 2^31 from
 // two of them, which holds 54 bits and more when the divisor is below 2^10,
 // as nearly every factor is; for a larger one a third digit makes up 64.
@@ -75,7 +78,10 @@ uint64_t QuotientOfMagnitudes(bool negative, uint32_t magnitude, uint32_t diviso
         const int shift = __builtin_clzll(quotient);
         quotient = quotient << shift | uint64_t(thirdDigit) >> (32 - shift);
         exponent -= shift;
-        sticky = remainder != 0 || uint32_t(uint64_t(thirdDigit) << shift) != 0;
+        // The third digit's bits below the kept ones need no look: a
+        // quotient that does not end within 32 bits never ends, and leaves
+        // a remainder at every step.
+        sticky = remainder != 0;
     }
     // A quotient of at least 2^-32 and below 2^32 is always normal.
     return RoundedBits(negative, quotient, exponent, sticky);
