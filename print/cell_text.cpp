@@ -65,18 +65,19 @@ constexpr uint64_t PowerOfTen(int exponent) {
 // lies halfway between two texts, and the text of the double d = m × 0.001
 // decides it: the host's rule keeps d's 17 significant digits, half away
 // from zero, and rounds those at the last decimal, half away again. d lies
-// within a few units of T's 17th digit, and T's decade is d's (T is a
-// thousandth and more from either end of it), so with u the unit of that
-// digit, 10^(n - 20) for m of n digits, the 17 digits are T itself, and the
-// tie goes away from zero, exactly when d >= T - u/2; below that they are
-// less than T and the tie goes toward zero.
+// within 1.4 × 10^-16 of T relatively (see ComposeWholeThousandthsCell), and
+// T lies five thousandths and more inside its decade, so d's decade is T's.
+// With u the unit of T's 17th digit, 10^(n - 20) for m of n digits, the 17
+// digits are T itself, and the tie goes away from zero, exactly when
+// d >= T - u/2; below that they are less than T and the tie goes toward zero.
 //
 // In integers: 0.001 = C × 2^-62 with 1000 C = 2^62 + E (E = 96), and
 // d = D × 2^-62 where D is X = m C rounded to 53 bits (nearest, ties to
 // even), off it by r = D - X. Times 1000 × 2^62, d >= T - u/2 reads
 //     m E + 1000 r >= -5 × 2^62 × 10^(n - 18) = -2^61 / 10^(17 - n),
-// and since the left side is an integer, the right one may be taken up to
-// the integer above it: TieMargins[n] is that bound's magnitude. X has 53 to
+// and since the left side is an integer, the bound may be raised to the
+// integer at or above it, -floor(2^61 / 10^(17 - n)), which TieMargins[n]
+// holds without its sign. X has 53 to
 // 84 bits, so r depends on its lowest 31 at most, the low half of m × C's
 // low half, and lies below 2^30 in magnitude: the left side fits 64 bits.
 struct Margins {
@@ -166,13 +167,15 @@ constexpr int MaxWholeCellDecimals = 9;
 
 } // namespace
 
-// Up to 2^31 thousandths and with at most 9 decimals, the product × 0.001
-// lies within a few units of its 17th significant digit of the exact number
-// of thousandths (3 at most: 2^-53 and 2.1 × 10^-17 of it, against a unit of
-// 10^-16 of a number of the same decade, at least), far inside half a unit
-// of the last decimal shown, 10^-9, the 16th digit of the largest: both
-// roundings of the host's rule give the exact value's own digits, except at
-// a tie, which TieRoundsAway decides.
+// Up to 2^31 thousandths, the product × 0.001 lies within 1.33 × 10^-16 of
+// the exact value relatively (half a unit of its last bit, 2^-53, and the
+// error of 0.001's own double, 2.1 × 10^-17), and its 17 significant digits
+// add half a unit of their last: off the exact value by less than
+// 3.4 × 10^-10 for the largest, 2,147,483.648, and by less than 1.4 × 10^-10
+// below 1,000,000, far inside half a unit of the 9th decimal, 5 × 10^-10;
+// fewer decimals leave more room. So at most 9 decimals, both roundings of
+// the host's rule give the exact value's own digits, except at a tie, which
+// TieRoundsAway decides.
 bool ComposeWholeThousandthsCell(char *text, uint64_t unitThousandths, int decimals, bool withPackages,
                                  uint64_t packageThousandths) {
     Thousandths units{};

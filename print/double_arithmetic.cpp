@@ -54,15 +54,15 @@ uint32_t DivideBelow(uint64_t numerator, uint32_t divisor, uint32_t &remainder) 
 #endif
 }
 
-// magnitude ÷ divisor, the magnitude not zero. A quotient of two whole
-// numbers either ends within 32 bits (the divisor's odd part divides the
-// magnitude) or has infinitely many, so it never lies exactly halfway between
-// two doubles: the rounding to even is IEEE's rule, but no quotient meets it. Shifted to fill 32 bits, the
+// magnitude ÷ divisor, the magnitude not zero. Shifted to fill 32 bits, the
 // magnitude divided by 32-bit digits gives a quotient of at least 2^31 from
 // two of them, which holds 54 bits and more when the divisor is below 2^10,
 // as nearly every factor is; for a larger one a third digit makes up 64.
 // Each step divides a number whose upper half is below the divisor, so its
-// digit fits 32 bits: one DIV.
+// digit fits 32 bits: one DIV. A quotient of two whole numbers either ends
+// within 32 bits (the divisor's odd part divides the magnitude) or has
+// infinitely many, so it never lies exactly halfway between two doubles: the
+// rounding to even is IEEE's rule, but no quotient meets it.
 uint64_t QuotientOfMagnitudes(bool negative, uint32_t magnitude, uint32_t divisor) {
     const int normalization = __builtin_clz(magnitude);
     magnitude <<= normalization;

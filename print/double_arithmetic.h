@@ -1,11 +1,13 @@
-// The plug-in's double arithmetic for whole-number factors, done in integers:
-// each result is the bits of the IEEE double that the operation gives in
+// The quotient of a cell whose factor is a whole number, in integers: the
+// bits of the IEEE double that the division of the two doubles gives in
 // double precision, rounded to nearest even, as the x87 gives it in the
-// plug-in's mode (frame/fpu_mode.h). Without an x87 instruction there is no
-// mode to switch to, and on hosts whose control word differs from the
-// plug-in's in its exception masks that switch costs more than all of this.
+// plug-in's mode (frame/fpu_mode.h). With no x87 instruction a cell switches
+// no mode, and under a host word whose exception masks differ from the
+// plug-in's, loading the plug-in's word and the host's again costs far more
+// than this division (docs/benchmark.md).
 //
-// Plain standard C++: no allocation, no platform headers.
+// Plain standard C++ (one DIV written out for x86): no allocation, no
+// platform headers.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@ bool WholeFactorOf(uint64_t bits, WholeFactor &factor);
 // factor's sign.
 uint64_t QuotientBits(int32_t dividend, WholeFactor factor);
 
-// The magnitude of the 0.001 double as an integer: 0.001 = this × 2^-62.
+// The 0.001 double as an integer and a power of two, 0.001 = this × 2^-62:
+// what the text of a cell's ties is decided from (print/cell_text.cpp).
 inline constexpr uint64_t ThousandthMantissa = 0x10624DD2F1A9FCull;
 inline constexpr int ThousandthExponent = -62;

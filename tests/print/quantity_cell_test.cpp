@@ -2,6 +2,10 @@
 // header, and the cells the host asks the render callback for.
 #include "tests/print/hand_print.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 using hand_print::PrintTest;
@@ -73,6 +77,14 @@ TEST_F(QuantityCell, ShowsUnitsAndPackagesWithDecimalCommas) {
         EXPECT_EQ(print.Cell(i), cases[i].cell);
     }
     print.End();
+    // No quotient of 2^53 and more reached the host's rounding.
+    int rounded = 0;
+    for (const std::string &call : StandinCalls())
+        if (call.rfind("RoundValue(", 0) == 0) {
+            rounded++;
+            EXPECT_LT(std::fabs(std::strtod(call.c_str() + std::strlen("RoundValue("), nullptr)), 0x1p53) << call;
+        }
+    EXPECT_GT(rounded, 0) << "the host's calls are logged";
 }
 
 // A line without a stock item has no packages, but its quantity is still

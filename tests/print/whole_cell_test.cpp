@@ -21,6 +21,7 @@
 // the plug-in computes them in its own x87 mode: the test runs under 0x027F.
 #include "print/cell_text.h"
 #include "print/double_arithmetic.h"
+#include "print/double_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,6 @@
 #include <string>
 
 namespace {
-
-uint64_t BitsOf(double value) {
-    uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
 
 class WholeCell : public testing::Test {
 protected:
@@ -245,6 +240,20 @@ TEST_F(WholeQuotient, RandomAndEdgeQuantitiesAndFactors) {
                          -largestFactor, 4294967294.0, 3000000001.0})
             check(q, f);
     EXPECT_EQ(QuotientBits(0, FactorOf(-12.0)), BitsOf(-0.0)) << "0 / -12 is -0";
+}
+
+// The quantity goes to the host's RoundValue as the bits of its double,
+// made from the integer without the x87.
+TEST(IntegerBits, AreThoseOfTheConvertedDouble) {
+    for (int32_t q = -WideRange; q <= WideRange; ++q)
+        ASSERT_EQ(BitsOfInteger(q), BitsOf(static_cast<double>(q))) << q;
+    std::mt19937 random(140);
+    for (int i = 0; i < 1000000; ++i) {
+        const int32_t q = static_cast<int32_t>(random()) >> (random() % 32);
+        ASSERT_EQ(BitsOfInteger(q), BitsOf(static_cast<double>(q))) << q;
+    }
+    for (int32_t q : {2147483647, -2147483647 - 1, 1073741824, -1073741824, 16777217, -16777217})
+        EXPECT_EQ(BitsOfInteger(q), BitsOf(static_cast<double>(q))) << q;
 }
 
 TEST(WholeFactor, OnlyWholeNumbersFrom1ToBelow2To32) {
