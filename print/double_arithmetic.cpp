@@ -1,12 +1,6 @@
 #include "print/double_arithmetic.h"
 
 #include "print/double_bits.h"
-#include "print/host_records.h"
-
-static_assert(__builtin_bit_cast(uint64_t, Thousandth) ==
-                  (uint64_t(ExponentBias + ThousandthExponent + MantissaBits) << MantissaBits |
-                   (ThousandthMantissa & FractionMask)),
-              "the mantissa and exponent are those of the quantities' 0.001");
 
 namespace {
 

@@ -2,7 +2,15 @@
 
 #include "frame/fpu_mode.h"
 #include "print/cell_text.h"
+#include "print/double_arithmetic.h"
+#include "print/double_bits.h"
 #include "print/host_records.h"
+
+// The cells' ties are decided from the bits of this same 0.001.
+static_assert(__builtin_bit_cast(uint64_t, Thousandth) ==
+                  (uint64_t(ExponentBias + ThousandthExponent + MantissaBits) << MantissaBits |
+                   (ThousandthMantissa & FractionMask)),
+              "the mantissa and exponent are those of the quantities' 0.001");
 
 void AddLinePackages(double &total, PendingPackages &pending, int32_t quantity, const double &factor) {
     if (pending.count == PendingLineLimit)
