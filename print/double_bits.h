@@ -26,14 +26,6 @@ inline bool IsFiniteBits(uint64_t bits) { return (bits & InfinityBits) != Infini
 
 inline bool IsInfiniteBits(uint64_t bits) { return (bits & ~SignBit) == InfinityBits; }
 
-// The bits of a double that holds a whole number below 2^53 exactly.
-inline uint64_t BitsOfWholeNumber(uint64_t whole) {
-    if (whole == 0)
-        return 0;
-    const int top = 63 - __builtin_clzll(whole); // the highest set bit
-    return uint64_t(ExponentBias + top) << MantissaBits | ((whole << (MantissaBits - top)) & FractionMask);
-}
-
 // The bits of the double that an int32_t converts to, exactly; built from
 // 32-bit halves, which this CPU shifts in one instruction each.
 inline uint64_t BitsOfInteger(int32_t value) {

@@ -252,6 +252,14 @@ uint64_t NearestDouble(DecimalNumber &number) {
 // 2^53), so its bits follow from the integer alone.
 constexpr int ExactWholeDigits = 15;
 
+// The bits of a double that holds a whole number below 2^53 exactly.
+uint64_t BitsOfWholeNumber(uint64_t whole) {
+    if (whole == 0)
+        return 0;
+    const int top = 63 - __builtin_clzll(whole); // the highest set bit
+    return uint64_t(ExponentBias + top) << MantissaBits | ((whole << (MantissaBits - top)) & FractionMask);
+}
+
 bool IsWhiteSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
