@@ -46,7 +46,7 @@ namespace {
 constexpr int32_t SizesOfDocuments[] = {100, 1000, 10000, 100000};
 constexpr int SizeCount = sizeof SizesOfDocuments / sizeof SizesOfDocuments[0];
 constexpr int64_t CellsPerMeasurement = 300000;
-constexpr int64_t LinesPerMeasurement = 200000;
+constexpr int64_t LinesPerMeasurement = 1000000; // 10 begin events a trial at 100,000 lines: one that nothing interrupted
 constexpr int Trials = 5; // the best of them is reported
 
 using CellCallback = int32_t(__stdcall *)(int32_t request, void *field, char *text, uint32_t unused);
