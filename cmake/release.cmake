@@ -11,7 +11,8 @@
 # through the DLL just built (generators/user_guide_page.py).
 #
 # Both texts name the version given to project() and whom a report goes to
-# (SUPPORT_TEXT, cmake/support_contact.cmake): the generators fill them in.
+# (SUPPORT_TEXT, cmake/support_contact.cmake), and quote the check program's
+# results from its own texts: the generators fill them in.
 
 set(RELEASE_NAME opakzb-${PROJECT_VERSION})
 set(RELEASE_ZIP ${CMAKE_BINARY_DIR}/${RELEASE_NAME}.zip)
@@ -19,6 +20,7 @@ set(RELEASE_NOTEPAD_TEXT ${PROJECT_SOURCE_DIR}/docs/CZYTAJ.txt)
 set(RELEASE_USER_GUIDE ${PROJECT_SOURCE_DIR}/docs/instrukcja.md)
 set(RELEASE_USER_GUIDE_PAGE ${CMAKE_BINARY_DIR}/instrukcja.html)
 set(RELEASE_SAMPLE_DOCUMENT ${PROJECT_SOURCE_DIR}/examples/faktura.txt)
+set(RELEASE_CHECK_TEXTS ${PROJECT_SOURCE_DIR}/check/check_texts.h.in)
 find_program(CMARK_PROGRAM cmark-gfm REQUIRED)
 # The page's generator needs Python 3's standard library alone; Debian's own
 # interpreter comes first, before any other that PATH may offer.
@@ -35,8 +37,9 @@ add_custom_command(
             --document ${RELEASE_SAMPLE_DOCUMENT}
             --settings ${CMAKE_BINARY_DIR}/user_guide_printout.ini
             --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}"
+            --check-texts ${RELEASE_CHECK_TEXTS}
             --output ${RELEASE_USER_GUIDE_PAGE}
-    DEPENDS opakzb veltra_host veltra ${RELEASE_USER_GUIDE} ${RELEASE_SAMPLE_DOCUMENT}
+    DEPENDS opakzb veltra_host veltra ${RELEASE_USER_GUIDE} ${RELEASE_SAMPLE_DOCUMENT} ${RELEASE_CHECK_TEXTS}
             ${PROJECT_SOURCE_DIR}/generators/user_guide_page.py
             ${PROJECT_SOURCE_DIR}/generators/package_texts.py
     COMMENT "Making the user guide page instrukcja.html"
@@ -56,11 +59,12 @@ add_custom_target(release
             --page ${RELEASE_USER_GUIDE_PAGE}
             --source ${PROJECT_SOURCE_DIR}
             --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}"
+            --check-texts ${RELEASE_CHECK_TEXTS}
             --time=${RELEASE_TIME}
             --output ${RELEASE_ZIP}
     COMMAND ${CMAKE_COMMAND} -DRUN=${CMAKE_BINARY_DIR}/wine-run -DZIP=${RELEASE_ZIP} -DNAME=${RELEASE_NAME}
             -DWORK=${CMAKE_BINARY_DIR}/release_check -P ${PROJECT_SOURCE_DIR}/check/release_check.cmake
-    DEPENDS opakzb sprawdz ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE}
+    DEPENDS opakzb sprawdz ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE} ${RELEASE_CHECK_TEXTS}
             ${PROJECT_SOURCE_DIR}/generators/release_package.py
             ${PROJECT_SOURCE_DIR}/generators/package_texts.py
     BYPRODUCTS ${RELEASE_ZIP}

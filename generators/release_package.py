@@ -8,8 +8,9 @@ SHA256SUMS` checks inside that folder.
         --version 1.0.0 --support-text <whom a report goes to>
         --source <the source tree> [--time SECONDS] --output opakzb-1.0.0.zip
 
-CZYTAJ.txt gets its fields filled (package_texts.py), a line that grew past
-78 characters through them broken again.
+CZYTAJ.txt gets its fields filled (package_texts.py), and then its
+paragraphs wrapped again, so that a filled field leaves no line too long or
+ended short.
 
 The same inputs give the same zip, byte for byte: the entries stand in a fixed
 order, each with the time of the source's last commit (or --time, seconds
@@ -44,15 +45,10 @@ def notepad_text(path, given):
         text = f.read().replace("\r\n", "\n")
     if not text.endswith("\n"):
         text += "\n"
-    lines = []
-    for line in text.split("\n"):
-        if any(field in line for field in package_texts.FIELDS):
-            line = package_texts.filled(line, given)
-            if len(line) > NOTEPAD_LINE_LENGTH:
-                lines += package_texts.wrapped(line, NOTEPAD_LINE_LENGTH)
-                continue
-        lines.append(line)
-    text = "\n".join(lines)
+    try:
+        text = package_texts.reflowed(package_texts.filled(text, given), NOTEPAD_LINE_LENGTH)
+    except package_texts.MissingCheckText as failure:
+        raise SystemExit("release_package.py: %s" % failure)
     try:
         return text.replace("\n", "\r\n").encode("cp1250")
     except UnicodeEncodeError as failure:
