@@ -77,12 +77,12 @@ def words_wrapped(words, first_indent, indent, width):
     ending on a one-letter word."""
     words = list(words)
     # A one-letter word goes to the next line with the word after it, and so
-    # do the words that a number holds to.
+    # do the words that a number holds to, and a number to the dash after it.
     for n in range(len(words) - 2, -1, -1):
         word, after = words[n], words[n + 1]
         if ((len(word) == 1 and word.isalpha())
                 or word.lower().lstrip("(") in BEFORE_NUMBER and NUMBER.match(after)
-                or NUMBER.fullmatch(word) and after.rstrip(",;:)") in UNITS):
+                or NUMBER.fullmatch(word) and (after.rstrip(",;:)") in UNITS or after in "–—")):
             words[n:n + 2] = [word + "\0" + after]
     lines, current = [], ""
     for word in words:
@@ -93,6 +93,12 @@ def words_wrapped(words, first_indent, indent, width):
         current = candidate
     lines.append(current)
     return [line.replace("\0", " ") for line in lines]
+
+
+def kept_as_it_is(lines, n):
+    """A rule, the heading above one, or a line that lines up columns."""
+    rule = lambda line: RULE.fullmatch(line.strip()) is not None
+    return rule(lines[n]) or n + 1 < len(lines) and rule(lines[n + 1]) or "  " in lines[n].strip()
 
 
 def reflowed(text, width):
@@ -106,11 +112,9 @@ def reflowed(text, width):
     out, n = [], 0
     while n < len(lines):
         line = lines[n]
-        indent, marker = (lambda found: (found.group(1), found.group(2) or ""))(ITEM.match(line))
-        verbatim = (not line.strip() or RULE.fullmatch(line.strip())
-                    or (n + 1 < len(lines) and RULE.fullmatch(lines[n + 1].strip() or "x"))
-                    or "  " in line.strip())
-        if verbatim:
+        item = ITEM.match(line)
+        indent, marker = item.group(1), item.group(2) or ""
+        if not line.strip() or kept_as_it_is(lines, n):
             out.append(line)
             n += 1
             continue
@@ -120,9 +124,8 @@ def reflowed(text, width):
         while n < len(lines):
             following = lines[n]
             found = ITEM.match(following)
-            if (not following.strip() or found.group(2) or found.group(1) != text_indent
-                    or "  " in following.strip() or RULE.fullmatch(following.strip())
-                    or (n + 1 < len(lines) and RULE.fullmatch(lines[n + 1].strip() or "x"))):
+            if not following.strip() or found.group(2) or found.group(1) != text_indent \
+                    or kept_as_it_is(lines, n):
                 break
             words += following.split()
             n += 1
