@@ -7,8 +7,9 @@ than the window (its text 16 px on a phone), every box fits or scrolls
 within itself and shows each of its lines on one line, no table cell's
 content is cut, and no line ends on a one-letter word, on a number whose
 unit begins the next, or on "punkt", "nr" or "str." before its number. One
-form of the picture shows: on a phone the narrow one, whose frame does not
-scroll and shows every row's number, name and cell and the "Uwagi:" line,
+form of the picture shows: on a phone the narrow one, whose caption says
+that its names are shortened and whose frame does not scroll and shows
+every row's number, name and cell and the "Uwagi:" line,
 wider the wide one (with a hint to scroll while its frame scrolls); its text
 is at least 12 CSS px high, and its marks cover the quantity column and the
 "Uwagi:" line character by character. The lines and boxes are looked at
@@ -168,6 +169,10 @@ MEASURE = r"""
   var narrowExpected = NARROW_EXPECTED;
   if (/\bwaski\b/.test(frame.className) !== narrowExpected)
     wrong.push('the picture shows its ' + (narrowExpected ? 'wide' : 'narrow') + ' form');
+  // The narrow form's caption says that its names are shortened.
+  var caption = document.querySelector('.podpis');
+  if (narrowExpected && (!caption || !/skr\u00f3con/.test(caption.innerText)))
+    wrong.push('the caption of the narrow picture does not say that its names are shortened');
 
   // The picture's text, as shown, is never smaller than a body text's.
   var smallest = Infinity;
