@@ -291,19 +291,21 @@ def printout_drawing(lines, header, footer, last_row, column_start, column_end, 
         labels = ('<rect x="{pad}" y="{y1}" width="14" height="10" {mark_style}/>\n'
                   '<rect x="{pad}" y="{y2}" width="14" height="10" {mark_style}/>\n'
                   '<g {label_style}>\n'
-                  '<text x="{text_x}" y="{b1}">ilość / liczba opakowań zbiorczych</text>\n'
-                  '<text x="{text_x}" y="{b2}">suma opakowań (pole uwagi1_40x1)</text>\n'
+                  '<text x="{text_x}" y="{b1}">{column_label}</text>\n'
+                  '<text x="{text_x}" y="{b2}">{total_label}</text>\n'
                   '</g>').format(pad=pad, y1=legend_top, y2=legend_top + 16, b1=legend_top + 9,
                                  b2=legend_top + 25, text_x=pad + 20, mark_style=MARK_STYLE,
-                                 label_style=LABEL_STYLE)
+                                 label_style=LABEL_STYLE, column_label=" ".join(COLUMN_LABEL),
+                                 total_label=TOTAL_LABEL)
     else:
         label_x = pad + widest * char_width + 14
         labels = ('<line x1="{column_right}" y1="{pointer_y}" x2="{label_x}" y2="{pointer_y}" stroke="#b88a00"/>\n'
                   '<g {label_style}>\n'
-                  '<text x="{label_x}" y="{label_y1}" dx="3">ilość /</text>\n'
-                  '<text x="{label_x}" y="{label_y2}" dx="3">liczba opakowań zbiorczych</text>\n'
-                  '<text x="{footer_label_x}" y="{footer_label_y}">suma opakowań (pole uwagi1_40x1)</text>\n'
+                  '<text x="{label_x}" y="{label_y1}" dx="3">{column_label[0]}</text>\n'
+                  '<text x="{label_x}" y="{label_y2}" dx="3">{column_label[1]}</text>\n'
+                  '<text x="{footer_label_x}" y="{footer_label_y}">{total_label}</text>\n'
                   '</g>').format(column_right=column_right, pointer_y=column_top + 6, label_x=label_x,
+                                 column_label=COLUMN_LABEL, total_label=TOTAL_LABEL,
                                  label_y1=column_top + 9, label_y2=column_top + 21,
                                  footer_label_x=pad + footer_width * char_width + 10,
                                  footer_label_y=footer_top + 9, label_style=LABEL_STYLE)
@@ -347,6 +349,10 @@ def printout_picture(printed):
     return PICTURE.format(wide=wide, narrow=narrow, copy=marked_copy(*layout)), wide_width, narrow_width
 
 
+# What the marks show: the column, in two lines beside the wide form and in
+# one under the narrow form, and the total.
+COLUMN_LABEL = ("ilość /", "liczba opakowań zbiorczych")
+TOTAL_LABEL = "suma opakowań (pole uwagi1_40x1)"
 MARK_STYLE = 'fill="#fff0a0" stroke="#b88a00" stroke-width="1"'
 LABEL_STYLE = 'font-family="Arial, Helvetica, sans-serif" font-size="10" fill="#5c4000"'
 DRAWING = """\
