@@ -114,7 +114,8 @@ def reflowed(text, width):
         line = lines[n]
         item = ITEM.match(line)
         indent, marker = item.group(1), item.group(2) or ""
-        if not line.strip() or kept_as_it_is(lines, n):
+        # A field may have made even such a line too long: then it is wrapped.
+        if not line.strip() or kept_as_it_is(lines, n) and len(line) <= width:
             out.append(line)
             n += 1
             continue
