@@ -1,14 +1,19 @@
 """The fields that the package's texts (docs/CZYTAJ.txt, docs/instrukcja.md)
 leave for the build to fill: the plug-in's version, from project() in the
 top CMakeLists.txt, whom the reader sends a report to, SUPPORT_TEXT from
-cmake/support_contact.cmake, and the check program's texts that they quote,
-each @TEXT_NAME@ the text that check/check_texts.h.in defines as TEXT_NAME,
-so that what a text quotes is what the check's window says. Both generators
-of those texts fill them here."""
+cmake/support_contact.cmake, the publisher that a signed package's
+certificate names (generators/code_signing.py), and the check program's
+texts that they quote, each @TEXT_NAME@ the text that check/check_texts.h.in
+defines as TEXT_NAME, so that what a text quotes is what the check's window
+says. Both generators of those texts fill them here.
+
+A line may begin with a mark that keeps it in one kind of package only:
+IF_SIGNED in a signed one, IF_UNSIGNED in one without signatures."""
 
 import re
 
-FIELDS = ("@PLUGIN_VERSION@", "@SUPPORT_TEXT@")
+FIELDS = ("@PLUGIN_VERSION@", "@SUPPORT_TEXT@", "@SIGNING_PUBLISHER@")
+IF_SIGNED, IF_UNSIGNED = "@IF_SIGNED@", "@IF_UNSIGNED@"
 CHECK_TEXT_FIELD = re.compile(r"@(TEXT_[A-Z0-9_]+)@")
 C_LITERAL = r'"((?:[^"\\]|\\.)*)"'
 CHECK_TEXT_DEFINE = re.compile(r'^#define (TEXT_[A-Z0-9_]+)((?: %s)+)\s*$' % C_LITERAL, re.M)
@@ -24,6 +29,19 @@ def add_options(options):
                          help="whom the texts send a report to, in the dative (UTF-8)")
     options.add_argument("--check-texts", required=True,
                          help="check/check_texts.h.in, whose texts the package's texts quote")
+    options.add_argument("--certificate", default="", help="the signing certificate, when the package is signed")
+    options.add_argument("--password-file", default="", help="the file that holds the certificate's password")
+
+
+def parsed(options):
+    """The options given, with the publisher that the texts name (empty for a
+    package without signatures)."""
+    given = options.parse_args()
+    given.signing_publisher = ""
+    if given.certificate:
+        import code_signing
+        given.signing_publisher = code_signing.publisher(given)
+    return given
 
 
 def check_texts(path, support_text):
@@ -55,10 +73,17 @@ def filled(text, given, escape=lambda value: value):
         if n % 2:
             parts[n] = CHECK_TEXT_FIELD.sub(check_text, part)
         else:
-            for field, value in zip(FIELDS, (given.version, given.support_text)):
+            for field, value in zip(FIELDS, (given.version, given.support_text, given.signing_publisher)):
                 part = part.replace(field, escape(value))
             parts[n] = part
     return "".join(parts)
+
+
+def chosen(lines, signed):
+    """The lines that a package signed or not holds, their marks dropped."""
+    kept, dropped = (IF_SIGNED, IF_UNSIGNED) if signed else (IF_UNSIGNED, IF_SIGNED)
+    return [line[len(kept):] if line.startswith(kept) else line
+            for line in lines if not line.startswith(dropped)]
 
 
 ITEM = re.compile(r"( *)(- |\d+\. )?")

@@ -4,7 +4,7 @@
     check_package.py --zip opakzb-<version>.zip --unpacked <folder> --name opakzb-<version>
         --dll opakzb.dll --check-program sprawdz.exe --notepad-text docs/CZYTAJ.txt
         --guide docs/instrukcja.md --check-texts <the check program's built texts>
-        --version <the plug-in's> --support-text <whom a report goes to>
+        --version <the plug-in's> --support-text <whom a report goes to> [--signed]
 
 It holds one folder NAME with the DLL and the check program as built, CZYTAJ.txt, the guide's page
 and SHA256SUMS, in that order and all with one time (the texts may name the
@@ -13,14 +13,14 @@ Notepad of every Polish Windows: Windows-1250 without a byte-order mark, CRLF,
 lines of at most 78 characters, none ending on a one-letter word nor on a
 number whose unit begins the next, no line of a paragraph ended short of
 the word after it, saying what its source says with the version, whom a
-report goes to and the check's results in place of their fields, its
-lined-up rows and commands as they are, and not valid UTF-8 (so that
-Windows 10 and later do not take it for UTF-8). The page is UTF-8 with its
-mark and CRLF. Each of the check's results that a text quotes stands in
-CZYTAJ.txt and in the page as the check program holds it, converted to
-Windows-1250 (its built texts, CHECK_TEXTS), only white space apart. The
-staff's part about messages, the IT part of the page and CZYTAJ.txt stay
-under their numbers of words.
+report goes to and the check's results in place of their fields (and what a
+signed package or an unsigned one says of its signature), its lined-up rows
+and commands as they are, and not valid UTF-8 (so that Windows 10 and later
+do not take it for UTF-8). The page is UTF-8 with its mark and CRLF. Each of
+the check's results that a text quotes stands in CZYTAJ.txt and in the page
+as the check program holds it, converted to Windows-1250 (its built texts,
+CHECK_TEXTS), only white space apart. The staff's part about messages, the
+IT part of the page and CZYTAJ.txt stay under their numbers of words.
 SHA256SUMS is plain ASCII with CRLF, lists every other file once, and
 `sha256sum -c` verifies them all. No text names a file that the package does
 not hold or a tool of the developers'.
@@ -128,6 +128,7 @@ def main():
     for option in ("zip", "unpacked", "name", "dll", "check-program", "notepad-text", "guide", "check-texts",
                    "version", "support-text"):
         options.add_argument("--" + option, required=True)
+    options.add_argument("--signed", action="store_true", help="the package is signed")
     given = options.parse_args()
 
     with zipfile.ZipFile(given.zip) as package:
@@ -177,10 +178,20 @@ def main():
             if "@%s@" % verdict not in text:
                 fail("%s does not quote the check's result %s" % (name, verdict))
     quoted = sorted(set(QUOTED_CHECK_TEXT.findall(source + guide_source)))
+    shown = notepad.decode("cp1250", "replace").replace("\r\n", "\n")
+    # A line marked for a signed package only, or for one without signatures
+    # only, stands in the one kind; the publisher is the certificate's, which
+    # the signing test holds to the one it made.
+    kept, dropped = ("@IF_SIGNED@", "@IF_UNSIGNED@") if given.signed else ("@IF_UNSIGNED@", "@IF_SIGNED@")
+    source = "\n".join(line[len(kept):] if line.startswith(kept) else line
+                       for line in source.split("\n") if not line.startswith(dropped))
+    publisher = re.search(r"podpis cyfrowy wydawcy:\n    (.*)\n", shown)
+    if given.signed and not publisher:
+        fail("CZYTAJ.txt of a signed package names no publisher")
     source = source.replace("@PLUGIN_VERSION@", given.version).replace("@SUPPORT_TEXT@", given.support_text)
+    source = source.replace("@SIGNING_PUBLISHER@", publisher.group(1) if publisher else "")
     source = QUOTED_CHECK_TEXT.sub(lambda found: check_texts.get(found.group(1), found.group(0))
                                    .decode("cp1250"), source)
-    shown = notepad.decode("cp1250", "replace").replace("\r\n", "\n")
     # The paragraphs are wrapped again once the fields are in: the words and
     # their order count, and what lines up in columns stays as it is.
     if shown.split() != source.split():
