@@ -43,8 +43,8 @@ VERDICTS = ("TEXT_VERDICT_GOOD", "TEXT_FILES_FAILED", "TEXT_HERE_FAILED", "TEXT_
 QUOTED_CHECK_TEXT = re.compile(r"@(TEXT_[A-Z0-9_]+)@")
 
 # Words at most, a word being what stands between spaces and holds a letter
-# or a digit: the staff's section about messages, the page's part for the
-# IT person, CZYTAJ.txt.
+# or a digit, and whom a report goes to one word: the staff's section about
+# messages, the page's part for the IT person, CZYTAJ.txt.
 MESSAGES_SECTION_WORDS = 500
 IT_PART_WORDS = 400
 NOTEPAD_TEXT_WORDS = 1000
@@ -103,7 +103,10 @@ def built_check_texts(path):
     return texts
 
 
-def text_words(text):
+def text_words(text, support_text):
+    """The words of a text; whom a report goes to counts as one, whatever a
+    vendor's build gives."""
+    text = " ".join(text.split()).replace(" ".join(support_text.split()), "KONTAKT")
     return [word for word in text.split() if re.search(r"\w", word)]
 
 
@@ -220,7 +223,7 @@ def main():
         elif b" ".join(check_texts[name].split()) not in flat_notepad:
             fail("CZYTAJ.txt does not quote %s as the check program holds it: %r"
                  % (name, check_texts[name].decode("cp1250")))
-    words = len(text_words(shown))
+    words = len(text_words(shown, given.support_text))
     print("CZYTAJ.txt: %d words" % words)
     if words >= NOTEPAD_TEXT_WORDS:
         fail("CZYTAJ.txt has %d words, not fewer than %d" % (words, NOTEPAD_TEXT_WORDS))
@@ -240,7 +243,8 @@ def main():
                  % (name, check_texts[name].decode("cp1250")))
     for heading, limit in (("5", MESSAGES_SECTION_WORDS), ("6", IT_PART_WORDS)):
         section = re.search(r'<h2 id="%s-[^"]*">(.*?)(?=<h2 |</body>)' % heading, body, re.S)
-        words = len(text_words(html.unescape(re.sub(r"<[^>]*>", " ", section.group(1))))) if section else 0
+        words = len(text_words(html.unescape(re.sub(r"<[^>]*>", " ", section.group(1))).replace("\u00a0", " "),
+                               given.support_text)) if section else 0
         print("instrukcja.html, section %s: %d words" % (heading, words))
         if not section or words >= limit:
             fail("instrukcja.html: section %s has %d words, not fewer than %d" % (heading, words, limit))
