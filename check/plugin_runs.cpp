@@ -626,8 +626,17 @@ bool FindSystemTemp() {
     // GetTempPath gives no folder whose path passes MAX_PATH: the variable
     // it reads tells one that is too long from one that is not given.
     const char *variable = nullptr;
-    if (length == 0)
+    if (length == 0) {
         length = TempVariable(system_temp, &variable);
+        // With its trailing backslash, as GetTempPath would give it.
+        if (length > 0 && length < LongestPath && (!system_temp[0] || system_temp[length - 1] != '\\')) {
+            if (system_temp[0]) {
+                system_temp[length] = '\\';
+                system_temp[length + 1] = 0;
+            }
+            ++length;
+        }
+    }
     if (length == 0 || (variable && length + LongestTempName <= ProcessPathLimit)) {
         ReportLine(TEXT_NOT_RUN_SECTION);
         ReportLine(TEXT_NO_TEMP_PATH);
@@ -678,7 +687,8 @@ bool RemoveLeftover(const FoundName &found, void *) {
 
 } // namespace
 
-unsigned TempPathLimit() { return ProcessPathLimit - LongestTempName; }
+// Without its trailing backslash, as TEMP and TMP are set.
+unsigned TempPathLimit() { return ProcessPathLimit - LongestTempName - 1; }
 
 void RemoveLeftoverFolders() {
     if (TempFolder(system_temp) == 0)

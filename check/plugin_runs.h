@@ -10,7 +10,8 @@
 // reports each folder removed, and each that could not be, with why.
 void RemoveLeftoverFolders();
 
-// The longest path of a temporary folder in which the check can run its hosts.
+// The longest path of a temporary folder in which the check can run its
+// hosts, without its trailing backslash.
 unsigned TempPathLimit();
 
 // folder (with a trailing backslash) holds the package, whose files were
