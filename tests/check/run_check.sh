@@ -715,6 +715,7 @@ $(winepath "$package/sprawdz.exe") /raport" </dev/null >"$report" 2>"$errors") &
     for round in $(seq 1 "$repeats"); do
         for signal in KILL INT; do
             delay_ms=$((RANDOM * length_ms / 32768))
+            folders_before=$(ls "$storm_temp")
             storm_check
             sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
             # Not started yet at that moment: as soon as it is.
@@ -739,6 +740,8 @@ $(winepath "$package/sprawdz.exe") /raport" </dev/null >"$report" 2>"$errors") &
                 interrupted_told=$((interrupted_told + 1))
                 now=$(cd "$package" && ls)
                 [ "$now" = "$before" ] || fail "round $round: an interrupted check left beside the program: $(comm -13 <(echo "$before") <(echo "$now"))"
+                made=$(comm -13 <(echo "$folders_before") <(ls "$storm_temp"))
+                [ -z "$made" ] || fail "round $round: Ctrl+C at $delay_ms ms left its folder: $made: $(ls "$storm_temp/$made")"
             fi
             for _ in $(seq 1 100); do
                 [ -z "$(marked_hosts "$work")" ] && break
