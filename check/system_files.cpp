@@ -148,10 +148,8 @@ bool InFolder(const WCHAR *program, const WCHAR *folder) {
     return true;
 }
 
-} // namespace
-
-void ChooseFileFunctions() {
-    nine_x = (GetVersion() & 0x80000000u) != 0;
+// The process functions of the family chosen, in the same form as its file functions.
+void ChooseProcessFunctions() {
     Find(processes.CreateSnapshot, "CreateToolhelp32Snapshot");
     Find(processes.FirstProcess, nine_x ? "Process32First" : "Process32FirstW");
     Find(processes.NextProcess, nine_x ? "Process32Next" : "Process32NextW");
@@ -161,6 +159,16 @@ void ChooseFileFunctions() {
     Find(processes.FirstModule, "Module32FirstW");
     Find(processes.QueryImageName, "QueryFullProcessImageNameW");
     Find(processes.LongPathWide, "GetLongPathNameW");
+}
+
+} // namespace
+
+void ChooseFileFunctions() {
+    nine_x = (GetVersion() & 0x80000000u) != 0;
+    if (nine_x) {
+        ChooseProcessFunctions();
+        return;
+    }
     Find(wide.GetModuleFileName, "GetModuleFileNameW");
     Find(wide.GetTempPath, "GetTempPathW");
     Find(wide.CreateFile, "CreateFileW");
@@ -182,6 +190,7 @@ void ChooseFileFunctions() {
     for (const void *function : all)
         if (!function)
             nine_x = true;
+    ChooseProcessFunctions();
 }
 
 bool IsNineX() { return nine_x; }
