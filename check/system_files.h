@@ -37,6 +37,15 @@ unsigned TempFolder(WCHAR *path);
 // its value (LongestPath + 1 units); the value's length, 0 when neither is
 // set. A value too long to be had is given as empty, with its length.
 unsigned TempVariable(WCHAR *value, const char **name);
+// A path as given (on the command line: relative, perhaps) made full; its
+// length, 0 when it cannot be.
+unsigned FullPath(const WCHAR *given, WCHAR *path);
+
+// The program's command line, whole, in line (room units); its length.
+unsigned CommandLine(WCHAR *line, unsigned room);
+// This computer's name (room units with the end); its length, 0 when none is
+// known.
+unsigned ComputerName(WCHAR *name, unsigned room);
 
 HANDLE OpenToRead(const WCHAR *path);
 // Fails while any other handle holds the file open.
@@ -47,6 +56,9 @@ HANDLE CreateAnyFile(const WCHAR *path, bool inheritable);
 bool MakeFolder(const WCHAR *path);
 bool RemoveFile(const WCHAR *path);
 bool RemoveFolder(const WCHAR *path);
+// Renames a file; fails when a file of the new name exists, so that of two
+// writers into one folder neither replaces the other's.
+bool MoveToNewName(const WCHAR *from, const WCHAR *to);
 
 // The names in folder (with its trailing backslash) that match pattern
 // ("*" or "sprawdz-*"), files and folders, one call per name; the name is

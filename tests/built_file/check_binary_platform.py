@@ -49,7 +49,10 @@ KERNEL32_FUNCTIONS = {
     # It ends a host that a killed check left in its folder, and reads TMP or
     # TEMP when the system gives no temporary folder (the process list's
     # functions are looked up at run time).
-    "GetEnvironmentVariableA", "OpenProcess",
+    "OpenProcess",
+    # For many computers: a report named by the computer's name, into a
+    # folder given on the command line, renamed into place once written.
+    "GetComputerNameA", "GetEnvironmentVariableA", "GetFullPathNameA", "MoveFileA",
     # The field host that the check program carries (check/field_host)
     # imports only functions named above.
 }
