@@ -829,7 +829,7 @@ marker_race)
     [ -n "$(hosts_of_run "$folder")" ] || fail "the first check's host ended while it hung"
     wait $check || status=$?
     verdict_misbehaves
-    has "tryb FPU $first_mode: brak odpowiedzi w $run_limit s, przerwano"
+    has "tryb koprocesora $first_mode: brak odpowiedzi przez $run_limit s, przerwano"
     after_the_run ;;
 storm)
     # Whole checks killed outright, and interrupted with Ctrl+C, each at a
