@@ -1011,12 +1011,11 @@ unc_as_windows_98)
     # The 9x family's ANSI functions with a shared folder: the program there,
     # its report into a shared folder of reports, and their summary.
     share_as udzial98 "$work"
-    key='HKCU\Software\Wine\AppDefaults\sprawdz.exe'
+    as_windows win98
     trap '"$run" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true; rm -f "$share_link"' EXIT
-    "$run" reg add "$key" /v Version /d win98 /f </dev/null >/dev/null 2>&1
     mkdir "$work/raporty"
     reports="\\\\serwer\\udzial98\\raporty"
-    program_path="\\\\serwer\\udzial98\\$package_name\\sprawdz.exe"
+    program_path="\\\\serwer\\udzial98\\$package_name\\$program"
     extra_options=(/raport-do "$reports")
     run_once
     has "rodzina 9x (Windows 98)"
