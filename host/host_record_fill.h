@@ -8,6 +8,13 @@
 #include "host/host_layout.h"
 #include "host/host_values.h"
 
+// The seeds of the host's own records: each table object's is its number.
+inline constexpr uint8_t SalesRecordSeed = 0x45;
+inline constexpr uint8_t ItemRecordSeed = 0x49;
+inline constexpr uint8_t StoredAuxRecordSeed = 0x62;
+inline constexpr uint8_t AuxBufferSeed = 0x26; // until ReadRecord the buffer holds some other record
+inline constexpr uint8_t QuantityFormatSeed = 0x32;
+
 inline void FillOwnBytes(void *object, size_t size, uint8_t seed) {
     auto *bytes = static_cast<uint8_t *>(object);
     for (size_t i = 0; i < size; ++i)

@@ -12,6 +12,8 @@ enum {
     StandinStockItemTable = 49,
     StandinAuxiliaryTable = 62,
     StandinDefaultSalesTableVersion = 298,
+    StandinStockItemTableVersion = 112,
+    StandinAuxiliaryTableVersion = 37,
     StandinDefaultHostFlags = 1,
     StandinQuantityHeaderIndex = 5,     // headerIndex of the printout's quantity column
     StandinDefaultItemKeyHigh = 77,     // the host's current item before anyone selects one

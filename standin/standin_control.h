@@ -209,6 +209,9 @@ void __cdecl StandinAddItem(int16_t keyHigh, int16_t keyLow, const char *name, c
 void __cdecl StandinSetCurrentItemKey(int16_t keyHigh, int16_t keyLow);
 // Reads the cells behind ItemKeyHigh() and ItemKeyLow().
 void __cdecl StandinCurrentItemKey(int16_t *keyHigh, int16_t *keyLow);
+// What QuantityFormat()'s record says: the decimals of the quantities the
+// host prints, written as the host writes its record.
+void __cdecl StandinSetQuantityDecimals(int16_t decimals);
 // Stores text into the stored auxiliary record's uwagi1_40x1 (cut to 40 characters).
 void __cdecl StandinSetAuxText(const char *text);
 // The stored auxiliary record's uwagi1_40x1, as a print template reads it.
@@ -243,6 +246,9 @@ int32_t __cdecl StandinGetEvent(int32_t index, StandinEvent *event);
 int32_t __cdecl StandinFaultCount(void);
 // Fault index as a sentence; null when out of range.
 const char *__cdecl StandinFault(int32_t index);
+// Fault index's code (FieldHostFaultCode, host/host_protocol.h), the same
+// as the field host gives with the same sentence; 0 when out of range.
+int32_t __cdecl StandinFaultCode(int32_t index);
 // Blocks from HostAlloc not yet given back.
 int32_t __cdecl StandinLiveBlocks(void);
 // The render slot's content.
@@ -286,6 +292,11 @@ int32_t __stdcall StandinMessageBox(void *owner, const char *text, const char *c
 // argument bytes it removed (it should be 4 * count). Returns its result.
 int32_t __cdecl StandinCallStdcall(const void *function, const uint32_t *arguments, int32_t count,
                                    int32_t *bytesRemoved);
+// Calls PluginEntry as the host does: query (0 detaches), the title into the
+// host's own 64-byte buffer, whose neighbours it guards, and a fault when
+// the entry removes other than 8 argument bytes. The title is copied into
+// title (64 bytes, may be null). Returns what PluginEntry returned.
+int32_t __cdecl StandinCallPluginEntry(const void *entry, intptr_t query, char *title);
 
 // ---- The host's x87 mode -----------------------------------------------------------------
 

@@ -50,7 +50,7 @@ int32_t __cdecl HostStopMessage(const char *caption, const char *format, int32_t
         }
         va_end(arguments);
     } else {
-        Fault("HostStopMessage without a format");
+        Fault(FaultHostCallMisused, "HostStopMessage without a format");
     }
     return RunDialog(StandinDialogHostStopMessage, caption, text.c_str(), style, 0, 1);
 }
@@ -64,7 +64,7 @@ int32_t __stdcall HostNotice(const char *text) {
 int32_t __stdcall ShowInfoDialog(int32_t dialog, int16_t *flag, int32_t reserved, const char *text) {
     LogCall("ShowInfoDialog(" + std::to_string(dialog) + "," + std::to_string(reserved) + ")");
     if (flag == nullptr) {
-        Fault("ShowInfoDialog without a flag");
+        Fault(FaultHostCallMisused, "ShowInfoDialog without a flag");
         RunDialog(StandinDialogShowInfo, "", text, dialog, 0, 0);
         return 1;
     }
@@ -89,7 +89,7 @@ intptr_t __stdcall StandinHostQuery(int32_t code, intptr_t argument) {
     LogCall("HostQuery(" + std::to_string(code) + "," + std::to_string(argument) + ")");
     if (code == 1 && argument == 1)
         return host.hostFlags;
-    Fault("HostQuery with an unknown request");
+    Fault(FaultHostCallMisused, "HostQuery with an unknown request");
     return 0;
 }
 

@@ -39,7 +39,8 @@ void __stdcall HostFree(void *block) {
     auto found = host.blocks.find(block);
     if (block == nullptr || found == host.blocks.end()) {
         LogCall(block == nullptr ? "HostFree(null)" : "HostFree(unknown)");
-        Fault(block == nullptr ? "HostFree(null)" : "HostFree of a block that HostAlloc did not give, or gave back already");
+        Fault(FaultHostCallMisused,
+              block == nullptr ? "HostFree(null)" : "HostFree of a block that HostAlloc did not give, or gave back already");
         return;
     }
     if (Recording())
@@ -47,47 +48,6 @@ void __stdcall HostFree(void *block) {
     std::memset(block, FreedBlockByte, found->second == 0 ? 1 : found->second);
     std::free(block);
     host.blocks.erase(found);
-}
-
-// Codes grow with the date: year, month and day in descending bit fields.
-uint32_t __stdcall DateCode(const char *date) {
-    LogCall("DateCode(" + std::string(date ? date : "null") + ")");
-    if (date == nullptr)
-        return host.buildDateCode;
-    const uint32_t code = DateCodeOf(date);
-    if (code == 0)
-        Fault("DateCode of a text that is no \"Mmm dd yyyy\" date");
-    return code;
-}
-
-int32_t __stdcall StyleCode(int16_t *pair) {
-    if (pair == nullptr) {
-        LogCall("StyleCode(null)");
-        Fault("StyleCode without a pair");
-        return 0;
-    }
-    LogCall("StyleCode(" + std::to_string(pair[0]) + "," + std::to_string(pair[1]) + ")");
-    return StandinStyleCodeResult;
-}
-
-const char **__stdcall ColumnHeaders() {
-    LogCall("ColumnHeaders");
-    return host.headersMissing ? nullptr : host.headers;
-}
-
-// Spelled through an alias: a calling convention written after the '*' of a
-// pointer to a function pointer would attach to the pointed-to function.
-using RenderSlotAddress = RenderCallback *;
-
-RenderSlotAddress __stdcall ColumnRenderSlot() {
-    LogCall("ColumnRenderSlot");
-    return &host.renderSlot;
-}
-
-QuantityFormatRecord *__stdcall QuantityFormat() {
-    if (Recording())
-        LogCall("QuantityFormat");
-    return &host.quantityFormat;
 }
 
 // Mode 1: whether a value may be divided by.
@@ -100,7 +60,7 @@ int32_t __stdcall IsUsable(uint64_t valueBits, int32_t mode) {
     if (Recording())
         LogCall("IsUsable(" + NumberText(value) + "," + std::to_string(mode) + ")");
     if (mode != 1) {
-        Fault("IsUsable with unknown mode " + std::to_string(mode));
+        Fault(FaultHostCallMisused, "IsUsable with an unknown mode");
         return 0;
     }
     return std::isfinite(value) && value != 0.0 ? 1 : 0;
@@ -116,32 +76,17 @@ double __stdcall RoundValue(uint64_t valueBits, int32_t mode) {
     if (Recording())
         LogCall("RoundValue(" + NumberText(value) + "," + std::to_string(mode) + ")");
     if (mode != 1) {
-        Fault("RoundValue with unknown mode " + std::to_string(mode));
+        Fault(FaultHostCallMisused, "RoundValue with an unknown mode");
         return value;
     }
     // No host promises to round what is no number: one that rounds through a
     // 64-bit integer, under its own mode with invalid operations unmasked,
     // traps on an infinity or a NaN inside its own code.
     if (!std::isfinite(value)) {
-        Fault("RoundValue of " + NumberText(value) + ", which is no finite number");
+        Fault(FaultHostCallMisused, "RoundValue of a value that is no finite number");
         return value;
     }
     return std::round(value);
-}
-
-// The limit travels in a 32-bit cell; only its low 16 bits count.
-void __stdcall CopyBounded(char *destination, const char *source, uint32_t limitCell) {
-    const uint32_t limit = limitCell & 0xFFFF;
-    LogCall("CopyBounded(" + std::to_string(limit) + ")");
-    if (destination == nullptr || source == nullptr) {
-        Fault("CopyBounded with a null text");
-        return;
-    }
-    std::size_t length = 0;
-    while (length < limit && source[length] != '\0')
-        ++length;
-    std::memmove(destination, source, length);
-    destination[length] = '\0';
 }
 
 // Code page 1 is the host's (Mazovia), 3 the system's (code page 1250 here).
@@ -149,12 +94,12 @@ void __stdcall CopyBounded(char *destination, const char *source, uint32_t limit
 void __stdcall ConvertText(char *destination, const char *source, int32_t fromCodePage, int32_t toCodePage) {
     LogCall("ConvertText(" + std::to_string(fromCodePage) + "," + std::to_string(toCodePage) + ")");
     if (destination == nullptr || source == nullptr) {
-        Fault("ConvertText with a null text");
+        Fault(FaultHostCallMisused, "ConvertText with a null text");
         return;
     }
     const bool known = fromCodePage == 1 && toCodePage == 3;
     if (!known)
-        Fault("ConvertText between unknown code pages; copied unchanged");
+        Fault(FaultHostCallMisused, "ConvertText between unknown code pages");
     std::size_t i = 0;
     for (; source[i] != '\0'; ++i)
         destination[i] = known ? static_cast<char>(MazoviaToCp1250(static_cast<uint8_t>(source[i]))) : source[i];

@@ -7,6 +7,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 using namespace standin;
 
@@ -154,8 +155,11 @@ extern "C" uint32_t __cdecl ProfileValue(uint32_t modeCell, const char *section,
     const auto mode = static_cast<int16_t>(modeCell & 0xFFFF);
     LogCall("ProfileValue(" + std::to_string(mode) + "," + (section ? section : "null") + "," +
             (key ? key : "null") + ")");
-    if (section == nullptr || key == nullptr || format == nullptr) {
-        Fault("ProfileValue with a null text");
+    // The plug-in's settings are numbers: a host that reads and writes other
+    // formats would promise more than the field host does.
+    if (section == nullptr || key == nullptr || format == nullptr || std::strcmp(format, "%d") != 0 ||
+        (mode != 1 && mode != 2)) {
+        Fault(FaultHostCallMisused, "ProfileValue with other arguments than a mode, a section, a key and \"%d\"");
         return StatusNoise | ProfileUnknownMode;
     }
     if (mode == 1) {
@@ -175,11 +179,11 @@ extern "C" uint32_t __cdecl ProfileValue(uint32_t modeCell, const char *section,
         char text[512];
         const int length = std::vsnprintf(text, sizeof text, format, arguments);
         if (length < 0 || length >= static_cast<int>(sizeof text)) {
-            Fault("ProfileValue: the value to write does not fit the host's 512-byte buffer");
+            Fault(FaultHostCallMisused, "ProfileValue: the value to write does not fit the host's 512-byte buffer");
             return StatusNoise | ProfileCannotWrite;
         }
         return StatusNoise | (StoreSetting(section, key, text) ? ProfileDone : ProfileCannotWrite);
     }
-    Fault("ProfileValue with unknown mode " + std::to_string(mode));
+    Fault(FaultHostCallMisused, "ProfileValue with other arguments than a mode, a section, a key and \"%d\"");
     return StatusNoise | ProfileUnknownMode;
 }

@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int TitleBufferBytes = 64; // PluginEntry needs at least 39
 constexpr int NumberWidth = StandinNumberWidth;
 constexpr int NameWidth = StandinNameWidth;
 constexpr int QuantityWidth = StandinQuantityWidth;
@@ -140,7 +139,7 @@ void WriteRule(char c) {
 const char *HeaderText(int index) {
     const char *entry = HeaderEntry(index);
     if (index < 0 || index >= 16)
-        Fault(FaultHostCallMisused, "the quantity column's headerIndex is outside the header array");
+        RaiseHostFault(FaultHostCallMisused, "the quantity column's headerIndex is outside the header array");
     else if (entry == nullptr)
         FaultWithNumber(FaultHostCallMisused, "the header array's entry ", index, " is null while printing");
     return entry != nullptr ? entry : "";
@@ -157,7 +156,8 @@ int32_t RaiseEvent(int32_t event, PrintRecords &print, bool withLines) {
         withLines ? Cell(print.linePointers) : 0u, StandinEventArg5, Cell(&print.column), StandinEventArg7,
         StandinEventArg8, StandinEventArg9, StandinEventArg10, StandinEventArg11,
     };
-    return CallPlugin(reinterpret_cast<const void *>(callback), arguments, 11, "table 45's event callback");
+    return CallPlugin(reinterpret_cast<const void *>(callback), arguments, 11, "table 45's event callback", -1,
+                      nullptr);
 }
 
 // The quantity as the host writes it: decimals places, half away from zero,
@@ -188,7 +188,8 @@ void FormatQuantity(TextBuilder &text, int32_t thousandths, int decimals) {
     }
 }
 
-void QuantityCell(TextBuilder &line, SalesLine &salesLine, const PrintRecords &print, int16_t decimals) {
+void QuantityCell(TextBuilder &line, int32_t index, SalesLine &salesLine, const PrintRecords &print,
+                  int16_t decimals) {
     const RenderCallback render = RenderSlot();
     if (render == nullptr || print.column.columnCode != StandinRenderedByCallback) {
         TextBuilder cell;
@@ -203,9 +204,9 @@ void QuantityCell(TextBuilder &line, SalesLine &salesLine, const PrintRecords &p
         c = static_cast<char>(StandinRenderBufferFill);
     text[RenderBufferBytes - 1] = '\0';
     const uint32_t arguments[4] = {StandinRenderRequestCellText, Cell(&salesLine.quantity), Cell(text), StandinRenderArg4};
-    CallPlugin(reinterpret_cast<const void *>(render), arguments, 4, "the render callback");
+    CallPlugin(reinterpret_cast<const void *>(render), arguments, 4, "the render callback", index, nullptr);
     if (text[RenderBufferBytes - 1] != '\0') {
-        Fault(FaultRenderBufferOverrun, "the render callback wrote past its 1024-byte buffer");
+        RaiseHostFault(FaultRenderBufferOverrun, "the render callback wrote past its 1024-byte buffer");
         text[RenderBufferBytes - 1] = '\0';
     }
     Padded(line, text, QuantityWidth, true);
@@ -237,7 +238,7 @@ void PrintDocument(const FieldDocument &document) {
     SetQuantityDecimals(document.quantityDecimals);
     PrintRecords &print = PrintObjects();
     BuildPrintRecords(document, print);
-    GuardPrintRecords(true);
+    GuardPrintRecords(&print);
 
     RaiseEvent(StandinPrintBeginEvent, print, true);
     Clear(line);
@@ -262,7 +263,7 @@ void PrintDocument(const FieldDocument &document) {
         Append(line, " ");
         Padded(line, salesLine.name, NameWidth, false);
         Append(line, " ");
-        QuantityCell(line, salesLine, print, document.quantityDecimals);
+        QuantityCell(line, i, salesLine, print, document.quantityDecimals);
         WriteMazoviaLine(line);
     }
     WriteRule('-');
@@ -271,15 +272,10 @@ void PrintDocument(const FieldDocument &document) {
     Append(line, StoredAuxText());
     WriteMazoviaLine(line);
     RaiseEvent(StandinPrintEndEvent, print, false);
-    GuardPrintRecords(false);
+    GuardPrintRecords(nullptr);
 }
 
 // ---- Registration and the last line --------------------------------------------
-
-int32_t CallPluginEntry(FARPROC entry, intptr_t query, char *title) {
-    const uint32_t arguments[2] = {static_cast<uint32_t>(query), Cell(title)};
-    return CallPlugin(reinterpret_cast<const void *>(entry), arguments, 2, "PluginEntry");
-}
 
 // The module that holds an address, by its file name, and the offset in it.
 void AppendPlace(TextBuilder &line, const void *address) {
@@ -376,23 +372,12 @@ extern "C" int __cdecl FieldHostMain(void) {
     }
     StartHost(*options.document, options.fpuMode);
 
-    // The title buffer, and bytes after it that a longer title would change.
-    static struct {
-        char text[TitleBufferBytes];
-        char after[16];
-    } title;
-    for (char &c : title.after)
-        c = static_cast<char>(0xA5);
-    const int32_t registered = CallPluginEntry(entry, reinterpret_cast<intptr_t>(&FieldHostQuery), title.text);
-    for (const char c : title.after)
-        if (c != static_cast<char>(0xA5)) {
-            Fault(FaultRecordOutsideFields, "damaged: the bytes after PluginEntry's 64-byte title buffer");
-            break;
-        }
-    title.text[TitleBufferBytes - 1] = '\0';
+    static char title[TitleBufferBytes];
+    const int32_t registered =
+        CallPluginEntry(reinterpret_cast<const void *>(entry), reinterpret_cast<intptr_t>(&FieldHostQuery), title);
     Clear(line);
     Append(line, "Plug-in \"");
-    AppendMazoviaAsUtf8(line, title.text, TextLength(title.text), false);
+    AppendMazoviaAsUtf8(line, title, TextLength(title), false);
     Append(line, "\": PluginEntry returned ");
     AppendDecimal(line, registered);
     Append(line, "\n\n");
@@ -405,7 +390,7 @@ extern "C" int __cdecl FieldHostMain(void) {
     Append(line, "\"\n");
     Write(line);
 
-    CallPluginEntry(entry, 0, nullptr);
+    CallPluginEntry(reinterpret_cast<const void *>(entry), 0, nullptr);
     FreeLibrary(plugin);
     WriteText("Plug-in detached and unloaded.\n");
     CheckAfterDetach();

@@ -1,0 +1,182 @@
+// The host core: what both hosts of the contract hold alike, the Wine
+// stand-in (standin/) and the field host that the check program carries
+// (check/field_host/). It owns the host's records (tables 45, 49 and 62,
+// their records, the item key cells, the header array the host answers, the
+// render slot, the quantity format record, a printout's records), the guard
+// that compares them after every call into the plug-in, the x87 check after
+// each such call, and the faults, each raised with its code
+// (host/host_protocol.h) and its sentence where it is found.
+//
+// Freestanding: no library headers, no runtime (the build holds it to that,
+// host/CMakeLists.txt). Each shell supplies what is its own: the functions
+// under "The shell's part".
+#pragma once
+
+#include "host/host_layout.h"
+#include "host/host_protocol.h"
+#include "host/host_values.h"
+
+#include <stdint.h>
+
+inline constexpr int HeaderCount = 16;
+inline constexpr int SalesRecordBytes = 256;
+inline constexpr int TitleBufferBytes = 64; // PluginEntry needs at least 39
+
+// The cells behind ItemKeyLow() and ItemKeyHigh(), each followed by a guard
+// that a write wider than 16 bits changes.
+struct ItemKeyCells {
+    int16_t low;
+    int16_t guardAfterLow;
+    int16_t high;
+    int16_t guardAfterHigh;
+};
+inline constexpr int16_t ItemKeyGuard = 0x6B6B;
+
+struct HostRecords {
+    TableObject salesTable, itemTable, auxTable;
+    uint8_t salesRecord[SalesRecordBytes];
+    StockItemRecord itemBuffer;
+    AuxiliaryRecord auxBuffer;
+    AuxiliaryRecord auxStored; // the record as the database holds it
+    bool salesEditOpen, itemEditOpen, auxEditOpen;
+    bool auxEditStoresNothing; // its EditRecord(-1) failed
+    ItemKeyCells itemKey;
+    const char **headers; // what ColumnHeaders() answers: HeaderCount entries in the shell's storage
+    RenderCallback renderSlot;
+    QuantityFormatRecord quantityFormat;
+    uint32_t buildDateCode; // what DateCode(null) answers
+};
+extern HostRecords hostRecords;
+
+// The records of one printout. The lines, their pointers and the guard's
+// copies of both stand in storage that the shell gives, lineRoom of each.
+struct PrintRecords {
+    PrintColumnRecord column;
+    ColumnDefinitionRecord definition;
+    ColumnFormatRecord format;
+    ColumnStyleRecord style;
+    ColumnAttributesRecord attributes;
+    SalesLine *lines;
+    SalesLine **linePointers;
+    int32_t lineCount;
+    int32_t lineRoom;
+    SalesLine *linesCopy;
+    SalesLine **linePointersCopy;
+};
+
+// ---- The shell's part ---------------------------------------------------------
+
+// A fault found: its code and its sentence (ASCII, or the host's bytes that
+// it quotes).
+void RaiseHostFault(FieldHostFaultCode code, const char *sentence);
+// The shell's own records, compared after every call into the plug-in as the
+// core's are (the field host has none).
+void GuardShellRecords();
+// The tables' own event callback, after the core's look at the x87 mode that
+// it runs under (control); its eleven arguments as received.
+int32_t ShellOwnTableEvent(const uint32_t *arguments, uint16_t control);
+
+// The host entry points that can fail (host/host_entries.cpp and the
+// shells'), each with what a failing call does.
+enum HostCallKind {
+    HostCallAlloc = 0,         // answers null
+    HostCallOpenTable = 1,     // answers null
+    HostCallReadRecord = 2,    // answers 2 and leaves the record buffer as it was
+    HostCallEditRecord = 3,    // answers 2, and the edit stores nothing: -1 fetches nothing, 1 ends the edit
+    HostCallLoadItem = 4,      // answers 0 and leaves table 49's buffer as it was
+    HostCallProfileValue = 5,  // status 3: a read leaves garbage in the caller's cell, a write stores nothing
+    HostCallColumnHeaders = 6, // answers null
+};
+// Whether this call fails, asked once per call and first thing; detail is
+// the table's number for OpenTable, the bytes asked for for HostAlloc, else
+// 0. The field host's shell answers never.
+bool ShellCallFails(HostCallKind kind, int32_t detail);
+// Whether the shell keeps a log of every call (the field host keeps none, a
+// quiet stand-in logs only what a printout does not call line by line), and
+// one entry of it, in the form of standin/standin_control.h.
+bool ShellRecordsCalls();
+void ShellLogCall(const char *entry);
+// The stock item of that key, its texts in Mazovia; false when there is none.
+bool ShellFindItem(int16_t keyHigh, int16_t keyLow, const char **name, const char **tillShortName);
+
+// ---- State and guard ------------------------------------------------------------
+
+enum GuardedRecord {
+    SalesTableObject, ItemTableObject, AuxTableObject, SalesRecordBuffer, ItemBuffer, AuxBuffer, ItemKey,
+    HeaderArray, QuantityFormatGuarded, FirstPrintRecord, Column = FirstPrintRecord, Definition, Format, Style,
+    Attributes, LineCount, Lines, LinePointers, GuardedCount
+};
+
+// Puts the records in their state at start, with headerArray (HeaderCount
+// entries, the shell's) as the header array, and takes them all as written.
+void StartHostRecords(const char **headerArray);
+// The host has written the record: what it holds now is what the guard expects.
+void AcceptHostRecord(GuardedRecord which);
+// The record compared with what the host last wrote, outside the fields
+// that the plug-in may write; a difference is a fault, and the record as
+// found is then taken as written, so that one damage is told once.
+void CheckHostRecord(GuardedRecord which);
+// Every record, after a call into the plug-in. A call that was handed one
+// line of the printout (touchedLine, else -1) has that line compared, the
+// others wait for the next call without one: a 100,000-line printout would
+// otherwise compare every line after every cell.
+void GuardHostRecords(int32_t touchedLine);
+// From now on the printout's records are guarded too (the host has just
+// filled them); null: no longer.
+void GuardPrintRecords(PrintRecords *print);
+// While paused (a benchmark's quiet host), nothing is compared.
+void PauseGuard(bool paused);
+bool GuardPaused();
+
+// ---- Calls into the plug-in ------------------------------------------------------
+
+// count 32-bit arguments as for __stdcall, under the host's x87 mode, then
+// the x87 check and the guard. `what` names the callee in faults, which
+// must remove 4 * count bytes; with `what` null the caller judges
+// *bytesRemoved itself.
+int32_t CallPlugin(const void *function, const uint32_t *arguments, int32_t count, const char *what,
+                   int32_t touchedLine, int32_t *bytesRemoved);
+// PluginEntry as the host calls it: the title into the host's 64-byte
+// buffer, whose neighbours are guarded, and then into title (64 bytes, may
+// be null). query 0 detaches, with a null title.
+int32_t CallPluginEntry(const void *entry, intptr_t query, char *title);
+
+// ---- The x87 mode ----------------------------------------------------------------
+
+// Every sticky x87 status flag, masked or not: invalid, denormal,
+// zero-divide, overflow, underflow, precision, the stack fault and the
+// summary. The plug-in is called with none set and must leave none: a host
+// that tests its flags would take them for its own, and an unmasked one
+// would trap in the host's next x87 instruction.
+inline constexpr uint16_t X87StickyFlags = 0x00FF;
+// The control word for calls into the plug-in, 0 when none (host/stdcall_call.S).
+extern "C" uint32_t StandinFpuCallMode;
+// The control word that a host function runs under; a fault when it is not
+// the host's: the plug-in calls the host outside its own mode.
+uint16_t CheckHostFunctionMode(const char *function);
+
+// ---- Tables and records -----------------------------------------------------------
+
+// What every table object's +0x68 holds at start.
+EventCallback OwnTableEventCallback();
+// 45, 49 or 62 for the host's table objects, 0 for anything else.
+int32_t TableNumberOf(const void *table);
+TableObject *TableObjectOf(int32_t tableNumber);
+bool *EditFlagOf(int32_t tableNumber);
+// Table 62 as a record in a database: fetching checks first that the buffer
+// was not changed outside an edit; storing checks the bytes outside
+// uwagi1_40x1 and its terminating zero.
+void FetchAuxRecord();
+// store false: the edit ends with the checks, and the database keeps its record.
+void StoreAuxRecord(bool store);
+// Table 49's buffer holds the item; whole: its other bytes filled afresh
+// and taken as written (a host whose guard is paused writes the texts alone).
+void FillItemRecord(const char *name, const char *tillShortName, bool whole);
+// The edits' brackets all closed: a fault for each one left open.
+void CheckEditsClosed();
+
+// ---- Values --------------------------------------------------------------------------
+
+// The date code of "Mmm dd yyyy", or 0 when the text is not such a date:
+// year, month and day in descending bit fields.
+uint32_t DateCodeOf(const char *date);
