@@ -49,20 +49,8 @@ enum {
 };
 
 #ifdef __cplusplus
-// The header array as the host's print template holds it (Mazovia), the
-// quantity column's at StandinQuantityHeaderIndex.
-inline constexpr const char *StandinHeaderTexts[] = {
-    "Lp.",
-    "Nazwa towaru lub us\x92ugi",
-    "PKWiU",
-    "J.m.",
-    "Cena netto",
-    "Ilo\x9e\x8d",
-    "Warto\x9e\x8d netto",
-    "Stawka VAT",
-    "Kwota VAT",
-    "Warto\x9e\x8d brutto",
-};
+#include "host/host_texts.h" // generated from host/host_texts.h.in
+
 static_assert(StandinQuantityHeaderIndex < sizeof StandinHeaderTexts / sizeof StandinHeaderTexts[0],
               "header array");
 // What the auxiliary record's next field, uwagi2_40x1, holds.

@@ -1,7 +1,8 @@
 // The stand-in host: how to drive it from a test.
 //
 // VELTRA.dll takes the host's place. It exports the host's entry points by
-// ordinal only (standin/veltra_exports.txt), with the host's conventions, and
+// ordinal only (frame/host_entries.txt, through host_module_exports() in
+// cmake/entry_list.cmake), with the host's conventions, and
 // this control API by name. It owns tables 45, 49 and 62, their records, a
 // stock item store, the header array, the render slot, a settings file, and a
 // log of everything the plug-in asked of it. All texts are Mazovia bytes.
