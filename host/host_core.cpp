@@ -210,6 +210,7 @@ void StartHostRecords(const char **headerArray) {
     FillOwnBytes(&r.quantityFormat, sizeof r.quantityFormat, QuantityFormatSeed);
     r.quantityFormat.quantityDecimals = 3;
     r.buildDateCode = DateCodeOf(StandinDefaultBuildDate);
+    r.hostFlags = StandinDefaultHostFlags;
     print = nullptr;
     paused = false;
     for (int which = 0; which < FirstPrintRecord; ++which)
@@ -359,6 +360,7 @@ uint16_t CheckHostFunctionMode(const char *function) {
     __asm__ volatile("fnstcw %0" : "=m"(control));
     if (StandinFpuCallMode != 0 && control != static_cast<uint16_t>(StandinFpuCallMode))
         ControlWordFault(function, " ran under the x87 control word ", control);
+    hostRecords.fpuModeSeen = control;
     return control;
 }
 

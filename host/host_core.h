@@ -45,6 +45,8 @@ struct HostRecords {
     RenderCallback renderSlot;
     QuantityFormatRecord quantityFormat;
     uint32_t buildDateCode; // what DateCode(null) answers
+    intptr_t hostFlags;     // what HostQuery(1, 1) answers
+    uint16_t fpuModeSeen;   // the x87 control word a host function last ran under
 };
 extern HostRecords hostRecords;
 
@@ -98,6 +100,27 @@ bool ShellRecordsCalls();
 void ShellLogCall(const char *entry);
 // The stock item of that key, its texts in Mazovia; false when there is none.
 bool ShellFindItem(int16_t keyHigh, int16_t keyLow, const char **name, const char **tillShortName);
+// One entry of the call log for an entry point that takes a double, which
+// the shell writes in its shortest exact form (and with the x87 flags as it
+// found them).
+void ShellLogNumberCall(const char *entry, uint64_t bits, int32_t mode);
+// HostAlloc's storage: room for `room` bytes (bytes was asked for, 0 among
+// them), null when there is none; the size of a block it gave, false for
+// any other pointer; and a block given back.
+void *ShellNewBlock(uint32_t room, uint32_t bytes);
+bool ShellBlockSize(const void *block, uint32_t *bytes);
+void ShellFreeBlock(void *block);
+// A dialog shown (StandinDialogKind, texts in Mazovia except MessageBoxA's
+// in code page 1250): the shell's answer, defaultAnswer unless told
+// otherwise (ShowInfoDialog's answer is what it leaves in its flag).
+int32_t ShellDialog(int32_t kind, const char *caption, const char *text, int32_t style, int32_t flag,
+                    int32_t defaultAnswer);
+// What HostQuery(2, name) answers: a system function, or null.
+void *ShellSystemFunction(const char *name);
+// The settings behind ProfileValue: the 16-bit status (0 done, 1 no such
+// setting, 2 unreadable; 5 cannot write).
+uint16_t ShellReadSetting(const char *section, const char *key, int32_t *value);
+uint16_t ShellWriteSetting(const char *section, const char *key, int32_t value);
 
 // ---- State and guard ------------------------------------------------------------
 
@@ -174,6 +197,13 @@ void StoreAuxRecord(bool store);
 void FillItemRecord(const char *name, const char *tillShortName, bool whole);
 // The edits' brackets all closed: a fault for each one left open.
 void CheckEditsClosed();
+
+// ---- Entry points that the shells hand out themselves ----------------------------
+
+// The query callback that PluginEntry receives, and the message box that
+// HostQuery(2, "MessageBoxA") answers unless the shell says otherwise.
+extern "C" intptr_t __stdcall StandinHostQuery(int32_t code, intptr_t argument);
+extern "C" int32_t __stdcall StandinMessageBox(void *owner, const char *text, const char *caption, uint32_t type);
 
 // ---- Values --------------------------------------------------------------------------
 

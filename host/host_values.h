@@ -21,6 +21,15 @@ enum {
     StandinPluginEntryOrdinal = 30001,  // the plug-in's export that the host calls PluginEntry
 };
 
+// The host's dialogs, as the hosts tell them apart.
+enum StandinDialogKind {
+    StandinDialogHostMessage = 1,     // 52028
+    StandinDialogHostStopMessage = 2, // 52029, the text as the host formatted it
+    StandinDialogHostNotice = 3,      // 52030
+    StandinDialogShowInfo = 4,        // 52023; the answer is the flag value it writes
+    StandinDialogMessageBox = 5,      // the MessageBoxA that HostQuery(2, "MessageBoxA") hands out
+};
+
 // What StyleCode returns: only its low byte (0xE7) is a style; the rest is noise.
 #define StandinStyleCodeResult ((int32_t)0x5A3C11E7)
 // What the table's own event callback returns until StandinSetEventResult.

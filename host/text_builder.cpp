@@ -25,18 +25,21 @@ void Append(TextBuilder &text, const char *zeroTerminated) {
     AppendBytes(text, zeroTerminated, TextLength(zeroTerminated));
 }
 
-void AppendDecimal(TextBuilder &text, int32_t value) {
+void AppendUnsigned(TextBuilder &text, uint32_t value) {
     char digits[12];
     unsigned count = 0;
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        Append(text, "-");
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
     while (count > 0)
         AppendBytes(text, &digits[--count], 1);
+}
+
+void AppendDecimal(TextBuilder &text, int32_t value) {
+    if (value < 0)
+        Append(text, "-");
+    AppendUnsigned(text, value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value));
 }
 
 void AppendShortHex(TextBuilder &text, uint32_t value) {

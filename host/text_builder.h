@@ -15,6 +15,7 @@ void Clear(TextBuilder &text);
 void Append(TextBuilder &text, const char *zeroTerminated);
 void AppendBytes(TextBuilder &text, const char *bytes, unsigned count);
 void AppendDecimal(TextBuilder &text, int32_t value);
+void AppendUnsigned(TextBuilder &text, uint32_t value);
 // "0x" and lowercase hex digits without leading zeros, as the hosts write styles.
 void AppendShortHex(TextBuilder &text, uint32_t value);
 // Eight uppercase hex digits.

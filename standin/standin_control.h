@@ -89,13 +89,8 @@ extern "C" {
 
 // ---- Records ------------------------------------------------------------------
 
-enum StandinDialogKind {
-    StandinDialogHostMessage = 1,     // 52028
-    StandinDialogHostStopMessage = 2, // 52029, the text as the host formatted it
-    StandinDialogHostNotice = 3,      // 52030
-    StandinDialogShowInfo = 4,        // 52023; the answer is the flag value it writes
-    StandinDialogMessageBox = 5,      // the MessageBoxA that HostQuery(2, "MessageBoxA") hands out
-};
+// The dialogs' kinds, StandinDialogKind: host/host_values.h.
+
 
 // One dialog as the plug-in asked for it. The texts are the exact bytes
 // (Mazovia, except MessageBoxA's, which are in code page 1250 after the

@@ -32,7 +32,7 @@ void __cdecl StandinClearLogs(void) {
     host.faults.clear();
 }
 
-void __cdecl StandinSetHostFlags(intptr_t flags) { host.hostFlags = flags; }
+void __cdecl StandinSetHostFlags(intptr_t flags) { hostRecords.hostFlags = flags; }
 
 void __cdecl StandinSetBuildDate(const char *date) { hostRecords.buildDateCode = DateCodeOf(date); }
 

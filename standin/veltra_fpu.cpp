@@ -1,7 +1,7 @@
 // The host's x87 mode around the plug-in, the stand-in's part: the control
 // word a test sets for every call into the plug-in (host/stdcall_call.S
-// applies it, the core checks what the plug-in leaves), the mode that the
-// host's own functions find when the plug-in calls them, and their own flags
+// applies it, the core checks what the plug-in leaves and the mode that the
+// host's own functions find), and the flags of the stand-in's own x87 work
 // kept out of the plug-in's.
 #include "standin/host_function_fpu.h"
 #include "standin/veltra_state.h"
@@ -16,10 +16,7 @@ constexpr uint16_t StickyFlags = X87StickyFlags;
 
 } // namespace
 
-void standin::NoteFpuMode(const char *function) { host.fpuModeSeen = CheckHostFunctionMode(function); }
-
-standin::HostFunctionFpu::HostFunctionFpu(const char *function) {
-    NoteFpuMode(function);
+standin::HostFunctionFpu::HostFunctionFpu() {
     __asm__ volatile("fnstsw %0" : "=m"(statusAtEntry_));
 }
 
@@ -45,4 +42,4 @@ double standin::DoubleOfBits(uint64_t bits) {
 
 extern "C" void __cdecl StandinSetFpuMode(uint16_t controlWord) { StandinFpuCallMode = controlWord; }
 
-extern "C" uint16_t __cdecl StandinFpuModeSeen(void) { return host.fpuModeSeen; }
+extern "C" uint16_t __cdecl StandinFpuModeSeen(void) { return hostRecords.fpuModeSeen; }

@@ -21,7 +21,6 @@ const struct HostAtLoad {
 void ResetHost() {
     host = Host();
     StandinFpuCallMode = 0;
-    host.hostFlags = StandinDefaultHostFlags;
     host.eventResult = StandinDefaultEventResult;
     host.systemFunctions["MessageBoxA"] = reinterpret_cast<void *>(&StandinMessageBox);
     host.headerArrays.emplace_back();

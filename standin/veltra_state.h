@@ -46,7 +46,6 @@ struct Host {
     std::deque<RecordedFault> faults;
 
     // Switches and answers.
-    intptr_t hostFlags;
     int32_t eventResult;
     int32_t allocMode;
     bool quiet; // StandinSetQuiet: nothing recorded, for benchmarks
@@ -75,10 +74,6 @@ struct Host {
 
     // Memory handed out by HostAlloc, with each block's size.
     std::map<void *, uint32_t> blocks;
-
-    // The x87 control word that IsUsable, RoundValue or the tables' own
-    // callback last ran under.
-    uint16_t fpuModeSeen;
 };
 
 extern Host host;
@@ -94,10 +89,6 @@ void LogCall(std::string entry);
 // line then build no log entry, which costs far more than what they do.
 inline bool Recording() { return !host.quiet; }
 void Fault(FieldHostFaultCode code, std::string what);
-
-// Records the x87 control word that the host function named runs under, and
-// records a fault when it is not the mode set for calls into the plug-in.
-void NoteFpuMode(const char *function);
 
 std::vector<uint8_t> Snapshot(const void *object, std::size_t size);
 

@@ -22,23 +22,7 @@ bool ShellFindItem(int16_t keyHigh, int16_t keyLow, const char **name, const cha
     return true;
 }
 
-bool ShellCallFails(HostCallKind kind, int32_t detail) {
-    switch (kind) {
-    case HostCallOpenTable:
-        return (detail == StandinSalesTable && host.tableMissing[0]) ||
-               (detail == StandinStockItemTable && host.tableMissing[1]) ||
-               (detail == StandinAuxiliaryTable && host.tableMissing[2]);
-    case HostCallColumnHeaders: return host.headersMissing;
-    default: return false;
-    }
-}
-
-bool ShellRecordsCalls() { return Recording(); }
-
-void ShellLogCall(const char *entry) { LogCall(entry); }
-
-int32_t ShellOwnTableEvent(const uint32_t *arguments, uint16_t control) {
-    host.fpuModeSeen = control;
+int32_t ShellOwnTableEvent(const uint32_t *arguments, uint16_t) {
     if (!Recording())
         return host.eventResult;
     LogCall("TableEvent(" + std::to_string(static_cast<int32_t>(arguments[0])) + ")");

@@ -51,8 +51,6 @@ const char *HeaderEntry(int index);
 const char *StoredAuxText();
 void SetStoredAuxText(const char *text);
 void SetQuantityDecimals(int16_t decimals);
-// HostQuery, which PluginEntry receives.
-intptr_t __stdcall FieldHostQuery(int32_t code, intptr_t argument);
 // What the host finds wrong after the plug-in is gone: edits left open,
 // blocks not given back.
 void CheckAfterDetach();

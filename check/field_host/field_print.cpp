@@ -374,7 +374,7 @@ extern "C" int __cdecl FieldHostMain(void) {
 
     static char title[TitleBufferBytes];
     const int32_t registered =
-        CallPluginEntry(reinterpret_cast<const void *>(entry), reinterpret_cast<intptr_t>(&FieldHostQuery), title);
+        CallPluginEntry(reinterpret_cast<const void *>(entry), reinterpret_cast<intptr_t>(&StandinHostQuery), title);
     Clear(line);
     Append(line, "Plug-in \"");
     AppendMazoviaAsUtf8(line, title, TextLength(title), false);
