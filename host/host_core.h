@@ -121,6 +121,11 @@ void *ShellSystemFunction(const char *name);
 // setting, 2 unreadable; 5 cannot write).
 uint16_t ShellReadSetting(const char *section, const char *key, int32_t *value);
 uint16_t ShellWriteSetting(const char *section, const char *key, int32_t value);
+// One line of a printout, Mazovia bytes without its end (PrintDocument).
+struct TextBuilder;
+void ShellPrintLine(TextBuilder &line);
+// A print event has returned to the host (begin, else the end).
+void ShellPrintEventDone(bool begin, const PrintRecords &print);
 
 // ---- State and guard ------------------------------------------------------------
 
@@ -197,6 +202,27 @@ void StoreAuxRecord(bool store);
 void FillItemRecord(const char *name, const char *tillShortName, bool whole);
 // The edits' brackets all closed: a fault for each one left open.
 void CheckEditsClosed();
+
+// ---- The printout ------------------------------------------------------------------
+
+// A line of a document to print: its name as printed (its own, or its item's).
+struct PrintedLine {
+    int16_t keyHigh; // 0: no stock item
+    int16_t keyLow;
+    int32_t quantity; // thousandths of a base unit
+    const char *name;
+};
+struct PrintResults {
+    int32_t beginResult, endResult; // what the events returned to the host
+};
+// Prints the document through whatever stands at +0x68 of table 45, into
+// print (its lines' storage the shell's, lineRoom at least count), line by
+// line to ShellPrintLine: the title, the header with the quantity column's
+// header entry, each line with its quantity cell, the footer with the
+// stored uwagi1_40x1, with the begin event (2009 or 2010) before and 2013
+// after. The guard holds the printout's records while it prints.
+void PrintDocument(PrintRecords &print, const char *title, const PrintedLine *lines, int32_t count,
+                   int32_t beginEvent, PrintResults &results);
 
 // ---- Entry points that the shells hand out themselves ----------------------------
 

@@ -86,30 +86,6 @@ int32_t RunDialog(int32_t kind, const char *caption, const char *text, int32_t s
     return stored.answer;
 }
 
-std::string FormatQuantity(int32_t thousandths, int decimals) {
-    const bool negative = thousandths < 0;
-    long long magnitude = negative ? -static_cast<long long>(thousandths) : thousandths;
-    long long scale = 1;
-    for (int i = 0; i < decimals; ++i)
-        scale *= 10;
-    if (decimals < 3) {
-        long long divisor = 1;
-        for (int i = decimals; i < 3; ++i)
-            divisor *= 10;
-        magnitude = (magnitude + divisor / 2) / divisor;
-    } else {
-        for (int i = 3; i < decimals; ++i)
-            magnitude *= 10;
-    }
-    std::string text = negative && magnitude != 0 ? "-" : "";
-    text += std::to_string(magnitude / scale);
-    if (decimals > 0) {
-        std::string fraction = std::to_string(magnitude % scale);
-        text += ',' + std::string(static_cast<std::size_t>(decimals) - fraction.size(), '0') + fraction;
-    }
-    return text;
-}
-
 } // namespace standin
 
 using namespace standin;

@@ -106,9 +106,6 @@ std::string SettingsFilePath();
 bool LoadSetting(const std::string &section, const std::string &key, std::string &value);
 bool StoreSetting(const std::string &section, const std::string &key, const std::string &value);
 
-// Quantity thousandths as the host prints them: decimals places, rounded half
-// away from zero, decimal comma.
-std::string FormatQuantity(int32_t thousandths, int decimals);
 
 } // namespace standin
 

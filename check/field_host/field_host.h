@@ -43,11 +43,7 @@ bool WriteFaults(); // false when there were none
 void StartHost(const FieldDocument &document, uint16_t fpuControlWord);
 // The records of the printout, with room for the longest document.
 PrintRecords &PrintObjects();
-// The plug-in's table 45 callback, render slot, header array and the stored
-// uwagi1_40x1, as the printout needs them.
-EventCallback SalesEventCallback();
-RenderCallback RenderSlot();
-const char *HeaderEntry(int index);
+// The stored uwagi1_40x1, before and after printing.
 const char *StoredAuxText();
 void SetStoredAuxText(const char *text);
 void SetQuantityDecimals(int16_t decimals);

@@ -120,10 +120,7 @@ bool ShellFindItem(int16_t keyHigh, int16_t keyLow, const char **name, const cha
 
 int32_t ShellOwnTableEvent(const uint32_t *, uint16_t) { return StandinDefaultEventResult; }
 
-EventCallback SalesEventCallback() { return hostRecords.salesTable.callback; }
-RenderCallback RenderSlot() { return hostRecords.renderSlot; }
 
-const char *HeaderEntry(int index) { return index >= 0 && index < HeaderCount ? headers[index] : nullptr; }
 
 const char *StoredAuxText() { return hostRecords.auxStored.uwagi1_40x1; }
 
