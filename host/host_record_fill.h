@@ -1,8 +1,7 @@
-// How the stand-in hosts fill their records before the plug-in sees them:
-// the host's own bytes with a pattern that no plug-in value is likely to
-// match, so that reads of them give nonsense and writes show, and the print
-// column with its own settings. No library headers: the field host that the
-// check program carries (check/field_host) fills its records the same way.
+// How the hosts fill their records before the plug-in sees them: the host's
+// own bytes with a pattern that no plug-in value is likely to match, so that
+// reads of them give nonsense and writes show, and the print column with its
+// own settings. No library headers: the host core uses it.
 #pragma once
 
 #include "host/host_layout.h"

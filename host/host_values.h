@@ -1,8 +1,8 @@
-// The fixed values that the stand-in hosts give the plug-in: table numbers,
-// the defaults of the host's answers, the print events' idle arguments and the
-// quantity column's own settings. Plain C, no library headers, so that the
-// field host that the check program carries (check/field_host) answers with
-// the same values as the Wine stand-in.
+// The fixed values that the hosts give the plug-in: table numbers and
+// versions, the defaults of the host's answers, the print events' idle
+// arguments and the quantity column's own settings. Plain C, no library
+// headers: the host core (host/host_core.h) and the stand-in's control API
+// (standin/standin_control.h) both read it.
 #pragma once
 
 #include <stdint.h>
