@@ -60,12 +60,6 @@ std::string NumberText(double value) {
     return text;
 }
 
-std::string HexText(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%x", value);
-    return text;
-}
-
 int32_t RunDialog(int32_t kind, const char *caption, const char *text, int32_t style, int32_t flag,
                   int32_t defaultAnswer) {
     DialogRecord record{kind, caption ? caption : "", text ? text : "", style, flag, defaultAnswer, 0};

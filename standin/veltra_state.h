@@ -94,7 +94,6 @@ std::vector<uint8_t> Snapshot(const void *object, std::size_t size);
 
 // A readable number for the call log: the shortest form that reads back exactly.
 std::string NumberText(double value);
-std::string HexText(uint32_t value);
 
 // The dialog machinery: picks the answer (script, else defaultAnswer), records
 // the dialog, lets the observer change the answer, and returns it.
@@ -105,7 +104,6 @@ int32_t RunDialog(int32_t kind, const char *caption, const char *text, int32_t s
 std::string SettingsFilePath();
 bool LoadSetting(const std::string &section, const std::string &key, std::string &value);
 bool StoreSetting(const std::string &section, const std::string &key, const std::string &value);
-
 
 } // namespace standin
 
