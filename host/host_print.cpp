@@ -1,11 +1,10 @@
-// The builders stand in static storage: the frames of a freestanding host
-// stay below a page, which needs no stack probe.
-//
 // Printing a sales document as the host does: the begin event through table
 // 45's callback, each line's quantity cell (from the render callback when the
 // column is rendered by callback, else formatted by the host), the footer with
 // uwagi1_40x1 as the print template shows it, and event 2013. The guard looks
-// at the printout's records after every call into the plug-in.
+// at the printout's records after every call into the plug-in. The text
+// builders stand in static storage: the frames of a freestanding host stay
+// below a page, which needs no stack probe.
 #include "host/host_core.h"
 
 #include "host/host_record_fill.h"
