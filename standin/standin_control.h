@@ -74,9 +74,10 @@
 // quantity header is the header array's entry at the column's headerIndex,
 // the footer "Uwagi: " and the stored uwagi1_40x1. Then it raises 2013 with
 // the same arguments except null for the line count and the lines. Every
-// record lives only during the print; afterwards the host checks its own bytes
-// and records a fault for anything that changed outside the fields the
-// plug-in may write.
+// record lives only during the print. After every call into the plug-in the
+// host checks its own bytes, the printout's records among them, and records
+// a fault for anything that changed outside the fields the plug-in may write
+// (the host core's guard, host/host_core.h).
 #pragma once
 
 #include "host/host_values.h"
@@ -249,10 +250,12 @@ int32_t __cdecl StandinFaultCode(int32_t index);
 int32_t __cdecl StandinLiveBlocks(void);
 // The render slot's content.
 void *__cdecl StandinRenderSlot(void);
-// Records a fault for each of the host's own bytes that changed since the host
-// last wrote them (table 49's and 62's record buffers, uwagi1_40x1 excepted
-// while its edit is open; the item key cells' neighbours; header arrays the
-// host has replaced) and for an edit left open. Returns the fault count.
+// Records a fault for each of the host's own records with a byte that
+// changed since the host last wrote it (the guard that runs after every call
+// into the plug-in: the table objects, their record buffers, uwagi1_40x1
+// excepted while its edit is open, the item key cells' neighbours, the
+// header array and those the host has replaced, the quantity format record)
+// and for an edit left open. Returns the fault count.
 int32_t __cdecl StandinCheckHostRecords(void);
 // The host rebuilds its header array: from now on ColumnHeaders() answers a
 // new array whose entries point to new copies of the template's headers.
@@ -302,8 +305,8 @@ int32_t __cdecl StandinCallPluginEntry(const void *entry, intptr_t query, char *
 // with invalid-operation, zero-divide and overflow unmasked); 0, the default,
 // leaves the FPU as it is. The host sets the word with its status flags
 // cleared before each call, and afterwards records a fault unless the control
-// word is back, no exception flag is pending that the word would raise, and
-// the x87 stack's top and tags are as before the call; then its own mode
+// word is back, no sticky status flag is set (X87StickyFlags,
+// host/host_core.h), and the x87 stack's top and tags are as before the call; then its own mode
 // comes back. IsUsable, RoundValue and the tables' own callback record a
 // fault when they run under another control word.
 void __cdecl StandinSetFpuMode(uint16_t controlWord);
