@@ -149,7 +149,7 @@ int GuardedNow() { return print != nullptr ? GuardedCount : FirstPrintRecord; }
 int32_t __stdcall OwnTableEvent(int32_t event, uint32_t arg2, int32_t *lineCount, SalesLine **lines,
                                 uint32_t arg5, PrintColumnRecord *column, uint32_t arg7, uint32_t arg8,
                                 uint32_t arg9, uint32_t arg10, uint32_t arg11) {
-    const uint16_t control = CheckHostFunctionMode("the table's own event callback");
+    CheckHostFunctionMode("the table's own event callback");
     const uint32_t arguments[11] = {static_cast<uint32_t>(event),
                                     arg2,
                                     static_cast<uint32_t>(reinterpret_cast<uintptr_t>(lineCount)),
@@ -161,7 +161,7 @@ int32_t __stdcall OwnTableEvent(int32_t event, uint32_t arg2, int32_t *lineCount
                                     arg9,
                                     arg10,
                                     arg11};
-    return ShellOwnTableEvent(arguments, control);
+    return ShellOwnTableEvent(arguments);
 }
 
 void InitTable(TableObject &table, int32_t number, int16_t version, void *record) {

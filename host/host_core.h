@@ -75,8 +75,8 @@ void RaiseHostFault(FieldHostFaultCode code, const char *sentence);
 // core's are (the field host has none).
 void GuardShellRecords();
 // The tables' own event callback, after the core's look at the x87 mode that
-// it runs under (control); its eleven arguments as received.
-int32_t ShellOwnTableEvent(const uint32_t *arguments, uint16_t control);
+// it runs under; its eleven arguments as received.
+int32_t ShellOwnTableEvent(const uint32_t *arguments);
 
 // The host entry points that can fail (host/host_entries.cpp and the
 // shells'), each with what a failing call does.

@@ -22,7 +22,7 @@ bool ShellFindItem(int16_t keyHigh, int16_t keyLow, const char **name, const cha
     return true;
 }
 
-int32_t ShellOwnTableEvent(const uint32_t *arguments, uint16_t) {
+int32_t ShellOwnTableEvent(const uint32_t *arguments) {
     if (!Recording())
         return host.eventResult;
     LogCall("TableEvent(" + std::to_string(static_cast<int32_t>(arguments[0])) + ")");

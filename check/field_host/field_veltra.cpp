@@ -118,7 +118,7 @@ bool ShellFindItem(int16_t keyHigh, int16_t keyLow, const char **name, const cha
     return false;
 }
 
-int32_t ShellOwnTableEvent(const uint32_t *, uint16_t) { return StandinDefaultEventResult; }
+int32_t ShellOwnTableEvent(const uint32_t *) { return StandinDefaultEventResult; }
 
 
 
