@@ -214,6 +214,31 @@ void __cdecl StandinSetAuxText(const char *text);
 // The stored auxiliary record's uwagi1_40x1, as a print template reads it.
 const char *__cdecl StandinAuxText(void);
 
+// ---- Host calls that fail on the Nth try ------------------------------------------
+
+// The host entry points that can fail, each with a call count of its own, and
+// what a failing call does.
+enum StandinCallKind {
+    StandinCallHostAlloc = 0,   // answers null
+    StandinCallOpenTable = 1,   // answers null
+    StandinCallReadRecord = 2,  // answers 2 and leaves the record buffer as it was
+    StandinCallEditRecord = 3,  // answers 2, and the edit stores nothing: -1 fetches nothing, 1 ends the edit
+    StandinCallLoadItem = 4,    // answers 0 and leaves table 49's buffer as it was
+    StandinCallProfileValue = 5, // status 3: a read leaves garbage in the caller's cell, a write stores nothing
+    StandinCallColumnHeaders = 6, // answers null
+    StandinCallKindCount = 7,
+};
+// Starts the kind's count afresh and makes its nth call from now on fail (1:
+// the next one); with fromThenOn non-zero every later call of the kind fails
+// too. n = 0: no call of the kind fails. The entry point still logs the call.
+void __cdecl StandinFailNthCall(int32_t kind, int32_t n, int32_t fromThenOn);
+// Calls of the kind since StandinFailNthCall for it (or StandinReset).
+int32_t __cdecl StandinCallsOfKind(int32_t kind);
+// How many calls StandinFailNthCall made fail since the logs were last
+// cleared, and for each, in order, its index in the call log.
+int32_t __cdecl StandinFailedCallCount(void);
+int32_t __cdecl StandinFailedCall(int32_t index);
+
 // ---- Dialog script ----------------------------------------------------------------
 
 // Queues the answer for the next dialog of this kind. Without one, a dialog

@@ -1,5 +1,6 @@
 // The host's small services: memory, dates, print styles, numbers, texts, and
 // the pointers into the printout's machinery.
+#include "standin/call_failures.h"
 #include "standin/host_function_fpu.h"
 #include "standin/veltra_state.h"
 
@@ -23,9 +24,10 @@ constexpr uint8_t FreedBlockByte = 0xDD;
 extern "C" {
 
 void *__stdcall HostAlloc(uint32_t bytes) {
+    const bool fails = CallFails(StandinCallHostAlloc);
     if (Recording())
         LogCall("HostAlloc(" + std::to_string(bytes) + ")");
-    if (host.allocMode == 1 || (host.allocMode == 2 && bytes == 0))
+    if (fails || host.allocMode == 1 || (host.allocMode == 2 && bytes == 0))
         return nullptr;
     void *block = std::malloc(bytes == 0 ? 1 : bytes);
     if (block == nullptr)
@@ -71,8 +73,9 @@ int32_t __stdcall StyleCode(int16_t *pair) {
 }
 
 const char **__stdcall ColumnHeaders() {
+    const bool fails = CallFails(StandinCallColumnHeaders);
     LogCall("ColumnHeaders");
-    return host.headersMissing ? nullptr : host.headers;
+    return fails || host.headersMissing ? nullptr : host.headers;
 }
 
 // Spelled through an alias: a calling convention written after the '*' of a

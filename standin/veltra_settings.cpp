@@ -1,6 +1,7 @@
 // The host's settings store behind ProfileValue: a plain settings file of
 // "[section]" and "key=value" lines, read and written whole at each access so
 // that a test sees at once what the plug-in stored.
+#include "standin/call_failures.h"
 #include "standin/veltra_state.h"
 
 #include <windows.h>
@@ -151,6 +152,7 @@ bool standin::StoreSetting(const std::string &section, const std::string &key, c
 // mode travels in a 32-bit cell whose low 16 bits count.
 extern "C" uint32_t __cdecl ProfileValue(uint32_t modeCell, const char *section, const char *key,
                                          const char *format, va_list arguments) {
+    const bool fails = CallFails(StandinCallProfileValue);
     const auto mode = static_cast<int16_t>(modeCell & 0xFFFF);
     LogCall("ProfileValue(" + std::to_string(mode) + "," + (section ? section : "null") + "," +
             (key ? key : "null") + ")");
@@ -159,7 +161,7 @@ extern "C" uint32_t __cdecl ProfileValue(uint32_t modeCell, const char *section,
         return StatusNoise | ProfileUnknownMode;
     }
     if (mode == 1) {
-        if (host.profileReadFails) {
+        if (fails || host.profileReadFails) {
             std::vsscanf(GarbageValue, format, arguments);
             return StatusNoise | ProfileFailing;
         }
@@ -170,7 +172,7 @@ extern "C" uint32_t __cdecl ProfileValue(uint32_t modeCell, const char *section,
                                                                                    : ProfileUnreadableValue);
     }
     if (mode == 2) {
-        if (host.profileWriteFails)
+        if (fails || host.profileWriteFails)
             return StatusNoise | ProfileFailing;
         char text[512];
         const int length = std::vsnprintf(text, sizeof text, format, arguments);

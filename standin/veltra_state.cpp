@@ -1,5 +1,7 @@
 #include "standin/veltra_state.h"
 
+#include "standin/call_failures.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +29,7 @@ void InitTable(TableObject &table, uint8_t seed, int16_t version, void *record) 
 
 void ResetHost() {
     host = Host();
+    ResetCallFailures();
     StandinFpuCallMode = 0;
     host.hostFlags = StandinDefaultHostFlags;
     host.buildDateCode = DateCodeOf(StandinDefaultBuildDate);

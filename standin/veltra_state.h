@@ -34,6 +34,8 @@ struct StockItem {
 // A table's edit bracket and what its buffer held when the host last filled it.
 struct TableEditState {
     bool editOpen = false;
+    bool storesNothing = false; // the EditRecord(-1) that opened the edit failed
+
     std::vector<uint8_t> lastFilled;
 };
 

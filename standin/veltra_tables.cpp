@@ -5,6 +5,7 @@
 // fetch the stored record into the buffer, EditRecord(1) stores the buffer.
 // A change made to the buffer outside the EditRecord bracket is lost, and is
 // recorded as a fault.
+#include "standin/call_failures.h"
 #include "standin/veltra_state.h"
 
 #include <cstring>
@@ -54,6 +55,9 @@ const StockItem *CurrentItem() {
     return found == host.items.end() ? nullptr : &found->second;
 }
 
+// What ReadRecord and EditRecord answer when the host cannot do what they ask.
+constexpr int32_t FailedRecordCall = 2;
+
 std::string TableText(const void *table) {
     const int32_t number = TableNumberOf(table);
     return number != 0 ? std::to_string(number) : std::string("?");
@@ -64,8 +68,11 @@ std::string TableText(const void *table) {
 extern "C" {
 
 TableObject *__stdcall OpenTable(int32_t tableNumber) {
+    const bool fails = CallFails(StandinCallOpenTable);
     if (Recording())
         LogCall("OpenTable(" + std::to_string(tableNumber) + ")");
+    if (fails)
+        return nullptr;
     switch (tableNumber) {
     case StandinSalesTable: return host.tableMissing[0] ? nullptr : &host.salesTable;
     case StandinStockItemTable: return host.tableMissing[1] ? nullptr : &host.itemTable;
@@ -78,6 +85,7 @@ TableObject *__stdcall OpenTable(int32_t tableNumber) {
 
 // 255 reads the current record; the stand-in knows no other mode. 0 = done.
 int32_t __stdcall ReadRecord(TableObject *table, int32_t mode) {
+    const bool fails = CallFails(StandinCallReadRecord);
     if (Recording())
         LogCall("ReadRecord(" + TableText(table) + "," + std::to_string(mode) + ")");
     const int32_t number = TableNumberOf(table);
@@ -85,6 +93,8 @@ int32_t __stdcall ReadRecord(TableObject *table, int32_t mode) {
         Fault("ReadRecord with " + std::string(number == 0 ? "an unknown table" : "an unknown mode"));
         return -1;
     }
+    if (fails)
+        return FailedRecordCall;
     if (number == StandinAuxiliaryTable) {
         CheckAuxUntouchedOutsideEdit("ReadRecord");
         FetchAuxRecord();
@@ -99,6 +109,7 @@ int32_t __stdcall ReadRecord(TableObject *table, int32_t mode) {
 
 // -1 begins an edit (and fetches the record afresh), 1 stores the buffer. 0 = done.
 int32_t __stdcall EditRecord(int32_t mode, TableObject *table) {
+    const bool fails = CallFails(StandinCallEditRecord);
     if (Recording())
         LogCall("EditRecord(" + std::to_string(mode) + "," + TableText(table) + ")");
     const int32_t number = TableNumberOf(table);
@@ -110,12 +121,17 @@ int32_t __stdcall EditRecord(int32_t mode, TableObject *table) {
     if (mode == -1) {
         if (edit->editOpen)
             Fault("EditRecord(-1," + std::to_string(number) + ") while an edit is open");
+        // A failed begin fetches nothing, and its edit stores nothing: the
+        // plug-in, which need not look at the answer, may still write the
+        // buffer until EditRecord(1).
         if (number == StandinAuxiliaryTable) {
             CheckAuxUntouchedOutsideEdit("EditRecord(-1)");
-            FetchAuxRecord();
+            if (!fails)
+                FetchAuxRecord();
         }
         edit->editOpen = true;
-        return 0;
+        edit->storesNothing = fails;
+        return fails ? FailedRecordCall : 0;
     }
     if (mode == 1) {
         if (!edit->editOpen) {
@@ -123,6 +139,8 @@ int32_t __stdcall EditRecord(int32_t mode, TableObject *table) {
             return -1;
         }
         edit->editOpen = false;
+        const bool storesNothing = fails || edit->storesNothing;
+        edit->storesNothing = false;
         if (number == StandinAuxiliaryTable) {
             // Whatever lies outside uwagi1_40x1 is the host's, even inside the edit.
             CheckUnchanged("table 62's record buffer", &host.auxBuffer, host.auxEdit.lastFilled,
@@ -131,10 +149,16 @@ int32_t __stdcall EditRecord(int32_t mode, TableObject *table) {
                 Fault("uwagi1_40x1 stored without a terminating zero within 41 bytes");
                 host.auxBuffer.uwagi1_40x1[AuxTextLength] = '\0';
             }
+            // What the buffer holds now was written within the edit; only
+            // the database did not take it.
+            if (storesNothing) {
+                host.auxEdit.lastFilled = Snapshot(&host.auxBuffer, sizeof host.auxBuffer);
+                return FailedRecordCall;
+            }
             host.auxStored = host.auxBuffer;
             host.auxEdit.lastFilled = Snapshot(&host.auxBuffer, sizeof host.auxBuffer);
         }
-        return 0;
+        return storesNothing ? FailedRecordCall : 0;
     }
     Fault("EditRecord with unknown mode " + std::to_string(mode));
     return -1;
@@ -155,6 +179,7 @@ int16_t *__stdcall ItemKeyHigh() {
 // (-1, 0) loads the item that the key cells select into table 49's buffer;
 // non-zero when it did. An item that is not there leaves the buffer as it was.
 int32_t __stdcall LoadItem(int32_t which, int32_t flags) {
+    const bool fails = CallFails(StandinCallLoadItem);
     if (Recording())
         LogCall("LoadItem(" + std::to_string(which) + "," + std::to_string(flags) + ")");
     if (host.itemKey.guardAfterLow != ItemKeyGuard || host.itemKey.guardAfterHigh != ItemKeyGuard)
@@ -163,6 +188,8 @@ int32_t __stdcall LoadItem(int32_t which, int32_t flags) {
         Fault("LoadItem with arguments other than (-1, 0)");
         return 0;
     }
+    if (fails)
+        return 0;
     const StockItem *item = CurrentItem();
     if (item == nullptr)
         return 0;
