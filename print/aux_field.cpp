@@ -67,5 +67,10 @@ void PutBackAuxText() {
     if (AuxFieldHoldsOwnTotal(aux->uwagi1_40x1))
         CopyTextBounded(aux->uwagi1_40x1, SavedAuxText, AuxTextLength);
     EditRecord(EditStore, auxTable);
-    TotalWritten = false;
+    // The edit's answers say nothing the plug-in may rely on: the record as
+    // the host reads it now tells whether the text went back. A total the
+    // host did not take out stays outstanding, so that the next printout
+    // puts back the text from before it instead of saving it as the field's.
+    ReadRecord(auxTable, ReadCurrentRecord);
+    TotalWritten = AuxFieldHoldsOwnTotal(aux->uwagi1_40x1);
 }

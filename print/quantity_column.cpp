@@ -61,9 +61,11 @@ void TakeOverQuantityColumn(PrintColumn *column) {
     // No entry holds the plug-in's header unless the plug-in put it there, so
     // an entry that holds it keeps the header saved before, whether or not
     // the column counts as taken over. Without a header array there is
-    // nothing to save.
-    if (const char **headers = ColumnHeaders())
-        SaveUnlessOwn(saved.headerText, headers[column->definition->headerIndex],
+    // nothing to save, and the header stays the host's: one the host gives
+    // afterwards would lose its entry's own text at the end.
+    const char **savedFrom = ColumnHeaders();
+    if (savedFrom != nullptr)
+        SaveUnlessOwn(saved.headerText, savedFrom[column->definition->headerIndex],
                       static_cast<const char *>(print_texts::QuantityPackHeader), true);
     saved.takenOver = true;
 
@@ -72,7 +74,7 @@ void TakeOverQuantityColumn(PrintColumn *column) {
     column->columnCode = TakenOverColumnCode;
     column->attributes->attributeCode = TakenOverAttributeCode;
 
-    if (const char **headers = ColumnHeaders())
+    if (const char **headers = ColumnHeaders(); headers != nullptr && savedFrom != nullptr)
         headers[column->definition->headerIndex] = print_texts::QuantityPackHeader;
 }
 
