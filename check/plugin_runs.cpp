@@ -3,7 +3,7 @@
 #include "check/carried_files.h"
 #include "check/check_texts.h"
 #include "check/code_page.h"
-#include "check/host_protocol.h"
+#include "host/host_protocol.h"
 #include "check/package_files.h"
 #include "check/report.h"
 #include "check/system_files.h"

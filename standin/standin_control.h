@@ -78,7 +78,7 @@
 // plug-in may write.
 #pragma once
 
-#include "standin/host_values.h"
+#include "host/host_values.h"
 
 #include <stdint.h>
 

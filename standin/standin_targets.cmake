@@ -45,7 +45,7 @@ function(add_standin_veltra target outputDir)
     endforeach()
     set(def_file ${CMAKE_CURRENT_BINARY_DIR}/${target}.def)
     file(GENERATE OUTPUT ${def_file} CONTENT "${def}")
-    add_library(${target} SHARED ${def_file} $<TARGET_OBJECTS:${ARG_OBJECTS}>)
+    add_library(${target} SHARED ${def_file} $<TARGET_OBJECTS:${ARG_OBJECTS}> $<TARGET_OBJECTS:host_core>)
     target_link_libraries(${target} PRIVATE ${ARG_TEXT})
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     set_target_properties(${target} PROPERTIES

@@ -2,8 +2,8 @@
 // built at load and put back by ResetHost.
 #pragma once
 
-#include "standin/host_layout.h"
-#include "standin/host_record_fill.h"
+#include "host/host_layout.h"
+#include "host/host_record_fill.h"
 #include "standin/standin_control.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The field host: the host module VELTRA.dll and the host program
 // veltra_host.exe that the check program carries to the shop's computer and
-// runs there (check/host_protocol.h). It does one job: it registers the
+// runs there (host/host_protocol.h). It does one job: it registers the
 // plug-in, prints one of the check's documents under the x87 control word
 // given, and writes what it printed as the Wine stand-in host does, byte for
 // byte. After every call into the plug-in it checks the x87 state and every
@@ -12,9 +12,9 @@
 // field_print.cpp prints a document and runs the program.
 #pragma once
 
-#include "check/field_host/document_records.h"
-#include "check/host_protocol.h"
-#include "standin/host_layout.h"
+#include "host/document_records.h"
+#include "host/host_protocol.h"
+#include "host/host_layout.h"
 
 #include <stdint.h>
 

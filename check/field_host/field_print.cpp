@@ -2,11 +2,11 @@
 // only a start: the command line, the plug-in's registration, the printout
 // of one document as the Wine stand-in prints it (standin/veltra_print.cpp,
 // standin/host_program/host_main.cpp), and the last line of a run that went
-// wrong (check/host_protocol.h).
+// wrong (host/host_protocol.h).
 #include "check/field_host/field_host.h"
 
 #include "check/field_host/check_documents.h"
-#include "standin/host_record_fill.h"
+#include "host/host_record_fill.h"
 
 #include <windows.h>
 

@@ -13,13 +13,13 @@
 #include "check/field_host/field_host.h"
 
 #include "check/field_host/check_documents.h"
-#include "standin/host_record_fill.h"
+#include "host/host_record_fill.h"
 
 #include <stdarg.h>
 #include <windows.h>
 
 extern "C" {
-// standin/stdcall_call.S, the Wine stand-in's checked call, reads the first
+// host/stdcall_call.S, the Wine stand-in's checked call, reads the first
 // and writes the other two; the check of what it stored is below.
 uint32_t StandinFpuCallMode;
 uint32_t StandinFpuBeforeCall[7];
@@ -488,7 +488,7 @@ void CheckAfterDetach() {
         FaultWithNumber(FaultHostCallMisused, "", blockCount, " block(s) from HostAlloc not given back");
 }
 
-// ---- The x87 check after each call (standin/stdcall_call.S calls it) --------
+// ---- The x87 check after each call (host/stdcall_call.S calls it) --------
 
 extern "C" void __cdecl StandinCheckFpuAfterCall(void) {
     enum { ControlCell = 0, StatusCell = 1, TagCell = 2 };

@@ -17,7 +17,7 @@
 // anywhere in the file.
 #pragma once
 
-#include "standin/host_layout.h"
+#include "host/host_layout.h"
 
 #include <cstdint>
 #include <string>

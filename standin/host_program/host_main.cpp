@@ -2,7 +2,7 @@
 // the plug-in, starts it through PluginEntry, prints a sales document read
 // from a file, shows the printout and every dialog the plug-in opens in the
 // terminal, then detaches and unloads the plug-in.
-#include "check/host_protocol.h"
+#include "host/host_protocol.h"
 #include "standin/host_program/document_file.h"
 #include "standin/host_program/host_console.h"
 #include "standin/mazovia.h"
@@ -48,7 +48,7 @@ constexpr char Usage[] =
     "  4  the plug-in file cannot be loaded (missing or not a loadable library)\n"
     "  5  the file loads but exports no PluginEntry (ordinal 30001)\n"
     "  6  an exception was not handled (\"host: exception CODE at ADDRESS in MODULE+OFFSET\" on stdout)\n"
-    "The last lines of a run that went wrong follow check/host_protocol.h.\n";
+    "The last lines of a run that went wrong follow host/host_protocol.h.\n";
 
 
 struct Options {

@@ -7,7 +7,7 @@
 // The tests call the plug-in's delay-loaded functions through its own
 // delay-import slots, found in its image: at first the slot leads to the
 // plug-in's binding code, afterwards it holds the function it was bound to.
-#include "standin/compat_exports.h"
+#include "host/compat_exports.h"
 #include "standin/standin_control.h"
 #include "tests/support/plugin_library.h"
 

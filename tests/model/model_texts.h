@@ -2,7 +2,7 @@
 // texts as the bytes the user sees (Mazovia code page).
 #pragma once
 
-#include "standin/host_layout.h"
+#include "host/host_layout.h"
 #include "standin/standin_control.h"
 
 #include <cstdint>

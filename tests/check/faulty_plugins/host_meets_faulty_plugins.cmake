@@ -1,7 +1,7 @@
 # What the field host that the check program carries makes of each faulty
 # plug-in, and of a plug-in file that is missing or options it cannot use:
 # the exit code and output that the check program tells them apart by
-# (check/host_protocol.h). The host writes its printout line by line, so a
+# (host/host_protocol.h). The host writes its printout line by line, so a
 # run that ends early leaves the lines printed until then.
 #   cmake -DWINE_RUN=... -DHOST=veltra_host.exe -DSAMPLE=faktura.txt
 #         -DEXPECTED=faktura.expected -DFAULTY=<folder of the faulty plug-ins' folders>

@@ -1,7 +1,7 @@
 # Runs the rule breaker (rule_breaker.cpp) once for each rule in both hosts:
 # each must end with its fault exit code and name the fault. The field host
 # and the Wine stand-in both write "host: fault <code> <detail>"
-# (check/host_protocol.h), each with its own detail.
+# (host/host_protocol.h), each with its own detail.
 #   cmake -DWINE_RUN=... -DSTANDIN=... -DFIELD=... -DPLUGIN=rule_breaker.dll
 #         -DDOCUMENT=faktura.txt -DWORK=<scratch folder> -P this file
 cmake_minimum_required(VERSION 3.25)

@@ -5,8 +5,8 @@
 // check program carries (check/field_host) fills its records the same way.
 #pragma once
 
-#include "standin/host_layout.h"
-#include "standin/host_values.h"
+#include "host/host_layout.h"
+#include "host/host_values.h"
 
 inline void FillOwnBytes(void *object, size_t size, uint8_t seed) {
     auto *bytes = static_cast<uint8_t *>(object);

@@ -3,7 +3,7 @@
 // so that the stand-in's own calls of those functions still reach the system.
 // Plain Windows calls only: the field host that the check program carries
 // (check/field_host), which has no C runtime, supplies them from this file too.
-#include "standin/compat_exports.h"
+#include "host/compat_exports.h"
 
 #include <windows.h>
 
