@@ -72,6 +72,24 @@ TEST_F(PrintCleanup, AuxiliaryTableMissingAtTheEnd) {
     ExpectAsBefore(next);
 }
 
+// The end could not take the total out, and the next begin's total the host
+// did not store: the field still holds the first total, which the next end
+// takes out all the same.
+TEST_F(PrintCleanup, BeginNotStoredOverAnOutstandingTotal) {
+    Printout print({{1, 7, 12000, nullptr}});
+    print.Begin();
+    StandinSetTableMissing(62, 1);
+    print.End();
+    StandinSetTableMissing(62, 0);
+    ASSERT_STREQ(StandinAuxText(), "2.00");
+    Printout next({{1, 7, 6000, nullptr}});
+    StandinFailNthCall(StandinCallEditRecord, 2, 0); // the begin's EditRecord(1)
+    next.Begin();
+    EXPECT_STREQ(StandinAuxText(), "2.00");
+    next.End();
+    ExpectAsBefore(next);
+}
+
 // Printing that begins again before it ended keeps the column's own settings
 // and the field's own text from the first time.
 TEST_F(PrintCleanup, SecondBeginBeforeTheEnd) {
