@@ -30,6 +30,17 @@ void SetFault(HostFault fault, int32_t on) {
         StandinSetAllocMode(on);
 }
 
+// One kind fails at a time: arming it ends the others.
+void ArmFailingCall(const Step &step) {
+    static const std::pair<FailingCall, StandinCallKind> kinds[] = {
+        {FailingCall::OpenTable, StandinCallOpenTable}, {FailingCall::ReadRecord, StandinCallReadRecord},
+        {FailingCall::EditRecord, StandinCallEditRecord}, {FailingCall::HostAlloc, StandinCallHostAlloc},
+        {FailingCall::LoadItem, StandinCallLoadItem},
+    };
+    for (const auto &kind : kinds)
+        StandinFailNthCall(kind.second, kind.first == step.call ? step.nth : 0, step.fromThenOn);
+}
+
 } // namespace
 
 PluginDriver::PluginDriver() = default;
@@ -124,6 +135,7 @@ Observed PluginDriver::Apply(const Step &step) {
         StandinReplaceHeaderArray();
         ImageHeaders();
         break;
+    case StepKind::FailCall: ArmFailingCall(step); break;
     }
     Observe(observed);
     StandinClearLogs();
