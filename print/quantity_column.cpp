@@ -42,6 +42,11 @@ void PutBackIfOwn(T &current, T saved, T own) {
         current = saved;
 }
 
+void SaveHeader(const char **headers, const PrintColumn *column) {
+    SaveUnlessOwn(SavedColumnState.headerText, headers[column->definition->headerIndex],
+                  static_cast<const char *>(print_texts::QuantityPackHeader), true);
+}
+
 } // namespace
 
 void TakeOverQuantityColumn(PrintColumn *column) {
@@ -61,12 +66,10 @@ void TakeOverQuantityColumn(PrintColumn *column) {
     // No entry holds the plug-in's header unless the plug-in put it there, so
     // an entry that holds it keeps the header saved before, whether or not
     // the column counts as taken over. Without a header array there is
-    // nothing to save, and the header stays the host's: one the host gives
-    // afterwards would lose its entry's own text at the end.
+    // nothing to save yet.
     const char **savedFrom = ColumnHeaders();
     if (savedFrom != nullptr)
-        SaveUnlessOwn(saved.headerText, savedFrom[column->definition->headerIndex],
-                      static_cast<const char *>(print_texts::QuantityPackHeader), true);
+        SaveHeader(savedFrom, column);
     saved.takenOver = true;
 
     column->style->styleCode = TakenOverStyleCode();
@@ -74,8 +77,13 @@ void TakeOverQuantityColumn(PrintColumn *column) {
     column->columnCode = TakenOverColumnCode;
     column->attributes->attributeCode = TakenOverAttributeCode;
 
-    if (const char **headers = ColumnHeaders(); headers != nullptr && savedFrom != nullptr)
+    // An array that the host gives only now has its entry saved first: the
+    // end would otherwise put back a header saved for another printout, or none.
+    if (const char **headers = ColumnHeaders()) {
+        if (savedFrom == nullptr)
+            SaveHeader(headers, column);
         headers[column->definition->headerIndex] = print_texts::QuantityPackHeader;
+    }
 }
 
 // A setting that the host changed while the column was taken over is the

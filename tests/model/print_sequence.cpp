@@ -121,7 +121,7 @@ public:
     // Mostly within the calls of one or two print events.
     Step FailCall() {
         static const FailingCall calls[] = {FailingCall::OpenTable, FailingCall::ReadRecord, FailingCall::EditRecord,
-                                            FailingCall::HostAlloc, FailingCall::LoadItem};
+                                            FailingCall::HostAlloc, FailingCall::LoadItem, FailingCall::ColumnHeaders};
         Step step;
         step.kind = StepKind::FailCall;
         step.call = Pick(calls);
@@ -262,7 +262,8 @@ bool IsWellFormed(const Sequence &sequence) {
 
 namespace {
 
-const char *const FailingCallNames[] = {"OpenTable", "ReadRecord", "EditRecord", "HostAlloc", "LoadItem"};
+const char *const FailingCallNames[] = {"OpenTable", "ReadRecord", "EditRecord",
+                                        "HostAlloc", "LoadItem",   "ColumnHeaders"};
 
 bool ParseFailingCall(const std::string &name, FailingCall &call) {
     for (size_t i = 0; i < sizeof FailingCallNames / sizeof FailingCallNames[0]; ++i)

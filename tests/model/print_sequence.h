@@ -46,7 +46,7 @@ enum class HostFault { None, NoAuxTable, NoItemTable, NoMemory };
 
 // The kinds of host calls that a FailCall step makes fail (the stand-in's
 // StandinFailNthCall); the print events make them.
-enum class FailingCall { OpenTable, ReadRecord, EditRecord, HostAlloc, LoadItem };
+enum class FailingCall { OpenTable, ReadRecord, EditRecord, HostAlloc, LoadItem, ColumnHeaders };
 
 enum class StepKind {
     Begin,        // 2009 or 2010 with a document (and perhaps a new column)

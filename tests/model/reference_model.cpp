@@ -112,16 +112,24 @@ void Begin(ModelState &state, Expected &expected, const Step &step) {
     state.document = step.lines;
     state.decimals = step.decimals;
     Compute(state, expected, step);
-    // The take-over, whatever the computation did.
+    // The take-over, whatever the computation did; the header when the host
+    // gives its array the second time the take-over asks for it.
     ColumnModel &column = state.columns.back();
     std::fill(std::begin(column.takenOver), std::end(column.takenOver), true);
-    state.headerTakenOver = true;
+    CallFails(state, FailingCall::ColumnHeaders);
+    const bool headersToWrite = !CallFails(state, FailingCall::ColumnHeaders);
+    state.headerTakenOver = state.headerTakenOver || headersToWrite;
+    state.columnSaved = true;
 }
 
 void End(ModelState &state, Expected &expected, const Step &step) {
     ColumnModel &column = state.columns.back();
     std::fill(std::begin(column.takenOver), std::end(column.takenOver), false);
-    state.headerTakenOver = false;
+    // Without the host's header array the header stays the plug-in's, for
+    // the next end after a take-over.
+    if (state.columnSaved && !CallFails(state, FailingCall::ColumnHeaders))
+        state.headerTakenOver = false;
+    state.columnSaved = false;
     state.factorKeys.clear();
     state.liveBlocks = 0;
     if (!state.totalPending)

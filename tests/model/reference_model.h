@@ -45,6 +45,7 @@ struct ModelState {
     int liveBlocks = 0;
     std::vector<ColumnModel> columns;
     bool headerTakenOver = false;
+    bool columnSaved = false;       // taken over since the last end, which gives it back
     std::vector<LineData> document; // the document begun last
     int16_t decimals = 3;           // what QuantityFormat() said at its begin
     ArmedFailure failing;
