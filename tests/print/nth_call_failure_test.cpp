@@ -140,17 +140,18 @@ private:
 
 Outcome Expect(const Failures &failed, const SampleOutput &sample) {
     Outcome outcome;
-    // A failing settings store counts as a setting not there: the notice shows.
     if (failed.Any(Phase::Registration, "OpenTable(45)")) {
         outcome.registered = false;
         outcome.dialogs.push_back({StandinDialogHostNotice, "", PluginTooOld, 0});
         return outcome;
     }
+    // A failing settings store counts as a setting not there: the notice shows.
     outcome.dialogs.push_back({StandinDialogShowInfo, "", sample.noticeText, 1194});
     outcome.dialogs.push_back(
         {StandinDialogHostMessage, sample.explanationCaption, sample.explanation, sample.explanationStyle});
 
-    // The computation stops at its first failure with a message, in the order it opens and allocates.
+    // The computation stops at the first failure that has a message, in the
+    // order in which it opens the tables and asks for memory.
     bool totalStored = false;
     if (failed.Any(Phase::Begin, "OpenTable(62)"))
         outcome.dialogs.push_back(ErrorMessage(print_model::BeginAuxMessage));
@@ -161,12 +162,11 @@ Outcome Expect(const Failures &failed, const SampleOutput &sample) {
     else
         totalStored = !failed.Any(Phase::Begin, {"EditRecord(-1,62)", "EditRecord(1,62)"});
 
-    if (totalStored && failed.Any(Phase::End, "OpenTable(62)")) {
+    if (totalStored && failed.Any(Phase::End, "OpenTable(62)"))
         outcome.dialogs.push_back(ErrorMessage(print_model::EndAuxMessage));
-        outcome.totalStays = true;
-    }
-    outcome.totalStays = outcome.totalStays ||
-                         (totalStored && failed.Any(Phase::End, {"EditRecord(-1,62)", "EditRecord(1,62)"}));
+    // A total that the end could not take out stays until the next end.
+    outcome.totalStays =
+        totalStored && failed.Any(Phase::End, {"OpenTable(62)", "EditRecord(-1,62)", "EditRecord(1,62)"});
     outcome.packHeaderStays = !failed.Any(Phase::Begin, "ColumnHeaders") && failed.Any(Phase::End, "ColumnHeaders");
     return outcome;
 }
@@ -217,8 +217,10 @@ protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(ReadSalesDocument(EXAMPLE_DOCUMENT, document_, error)) << error;
-        for (const DocumentLine &line : document_.lines)
-            lines_.push_back({line.keyHigh, line.keyLow, line.quantity, line.keyHigh == 0 ? line.name.c_str() : nullptr});
+        for (const DocumentLine &line : document_.lines) {
+            const char *ownName = line.keyHigh == 0 ? line.name.c_str() : nullptr; // else the item's
+            lines_.push_back({line.keyHigh, line.keyLow, line.quantity, ownName});
+        }
         sample_ = ReadSampleOutput();
         ASSERT_FALSE(sample_.printout.empty());
         ASSERT_FALSE(sample_.total.empty());
