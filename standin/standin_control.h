@@ -52,7 +52,10 @@
 //   1; an unknown key returns 0 and leaves table 49's buffer as it was.
 // - HostAlloc's blocks come filled with 0xCD; HostFree fills them with 0xDD.
 // - ProfileValue: 16-bit status 0 = done, 1 no such setting, 2 unreadable,
-//   3 failing by switch, 4 bad arguments, 5 cannot write; noise above bit 15.
+//   3 failing (by switch or StandinFailNthCall), 4 bad arguments, 5 cannot
+//   write; noise above bit 15.
+// - StandinFailNthCall makes one kind of call fail at its Nth call, or from
+//   it on; StandinCallKind tells what a failing call of each kind does.
 // - IsUsable(v, 1): finite and non-zero. RoundValue(v, 1): half away from zero
 //   to a whole number. ConvertText(d, s, 1, 3): Mazovia to code page 1250.
 // - Dialogs answer from StandinQueueAnswer, else 1 (MessageBoxA: the first
