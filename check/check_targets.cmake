@@ -22,17 +22,22 @@ endfunction()
 # folder must set CMAKE_CXX_STANDARD_LIBRARIES empty, as check/ does.
 function(add_check_program target plugin plugin_target folder)
     # The files of the release package, which its SHA256SUMS lists (beside
-    # itself); the check refuses a list that names others or lacks one.
-    set(package_files opakzb.dll sprawdz.exe CZYTAJ.txt instrukcja.html)
+    # itself), each but the program itself with the file whose checksum it
+    # carries: the plug-in and the package's texts as the zip holds them
+    # (package_documents, cmake/release.cmake). The check refuses a list that
+    # names others or lacks one, and a file that is not the one carried.
+    set(package_files "opakzb.dll=${plugin};sprawdz.exe;$<TARGET_PROPERTY:package_documents,NAMED_PACKAGE_FILES>")
     set(identity_dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_identity)
     set(identity ${identity_dir}/check/package_identity.h)
     add_custom_command(OUTPUT ${identity}
-        COMMAND ${CMAKE_COMMAND} -DPLUGIN=${plugin} -DVERSION=${PROJECT_VERSION}
+        COMMAND ${CMAKE_COMMAND} -DVERSION=${PROJECT_VERSION}
                 "-DFILES=${package_files}" -DOUTPUT=${identity}
                 -P ${PROJECT_SOURCE_DIR}/check/package_identity.cmake
         # The file as well as its target: a target made by a custom command
         # (a copy) gives no file-level dependency of its own.
-        DEPENDS ${plugin_target} ${plugin} ${PROJECT_SOURCE_DIR}/check/package_identity.cmake
+        DEPENDS ${plugin_target} ${plugin} package_documents
+                $<TARGET_PROPERTY:package_documents,PACKAGE_FILES>
+                ${PROJECT_SOURCE_DIR}/check/package_identity.cmake
         VERBATIM)
     add_executable(${target} ${PROJECT_SOURCE_DIR}/check/package_identity.cpp ${identity}
         $<TARGET_OBJECTS:check_objects>)

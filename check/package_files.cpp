@@ -28,7 +28,8 @@ int HexValue(char c) {
 
 namespace {
 
-enum FileState { FileCorrect, FileDamaged, FileMissing, FileUnreadable };
+// FileNotOwn: as its line of SHA256SUMS says, and not as the carried checksum.
+enum FileState { FileCorrect, FileDamaged, FileMissing, FileUnreadable, FileNotOwn };
 
 unsigned char chunk[65536];
 
@@ -113,36 +114,42 @@ bool FileVersion(const char *bytes, unsigned size, unsigned parts[3]) {
     return false;
 }
 
-// The DLL held to the checksum that this program carries: a DLL swapped in
-// with a SHA256SUMS made anew is not this package's plug-in.
-bool PluginIsOwn(const WCHAR *folder) {
+// A file that its line of SHA256SUMS vouches for and the carried checksum
+// does not: changed, with its line made anew, or another package's. For the
+// plug-in, its version too, read from its bytes.
+void ReportNotOwn(const WCHAR *folder, const char *name, const unsigned char found[32]) {
+    char hex[65];
+    DigestText(found, hex);
+    ReportLine(TEXT_FILE_CHANGED, name);
+    ReportLine(TEXT_FILE_NOT_OWN, name);
+    ReportLine(TEXT_DIGEST, hex);
+    if (lstrcmpiA(name, PluginFileName) != 0)
+        return;
     static WCHAR path[LongestPath + 1];
-    unsigned char carried[32], found[32];
-    ParseDigest(PackagePluginDigest(), carried);
     unsigned size = 0;
     DWORD error = 0;
     char *bytes = JoinAscii(path, folder, PluginFileName) ? ReadWholeFile(path, &size, &error) : nullptr;
-    if (!bytes)
-        return false; // reported as missing or unreadable already
-    Sha256 sha;
-    Sha256Begin(&sha);
-    Sha256Add(&sha, bytes, size);
-    Sha256End(&sha, found);
-    const bool own = SameDigest(found, carried);
-    if (!own) {
-        char hex[65];
-        DigestText(found, hex);
-        ReportLine(TEXT_PLUGIN_FOREIGN);
-        ReportLine(TEXT_DIGEST, hex);
-        unsigned parts[3];
-        if (FileVersion(bytes, size, parts))
-            ReportLine(TEXT_PLUGIN_FOREIGN_VERSION, parts[0], parts[1], parts[2], PackageVersion());
-        else
-            ReportLine(TEXT_PLUGIN_FOREIGN_NO_VERSION, PackageVersion());
-        ReportFailure(FailedFiles);
-    }
-    FreeFileBytes(bytes);
-    return own;
+    unsigned parts[3];
+    if (bytes && FileVersion(bytes, size, parts))
+        ReportLine(TEXT_PLUGIN_FOREIGN_VERSION, parts[0], parts[1], parts[2], PackageVersion());
+    else
+        ReportLine(TEXT_PLUGIN_FOREIGN_NO_VERSION, PackageVersion());
+    if (bytes)
+        FreeFileBytes(bytes);
+}
+
+// What the program carries, so that the reader knows what "poprawny" rests on.
+void ReportCarriedSums() {
+    const char *itself = "";
+    for (unsigned i = 0; i < PackageFileCount; ++i)
+        if (!PackageFiles[i].digest)
+            itself = PackageFiles[i].name;
+    ReportLine(TEXT_CARRIED_SUMS, PackageVersion(), itself);
+    for (unsigned i = 0; i < PackageFileCount; ++i)
+        if (PackageFiles[i].digest) {
+            ReportLine(TEXT_CARRIED_FILE, PackageFiles[i].name);
+            ReportLine(TEXT_CARRIED_DIGEST, PackageFiles[i].digest);
+        }
 }
 
 char sums[16384];
@@ -183,7 +190,7 @@ void CheckPackageFiles(const WCHAR *folder, bool *plugin_is_own) {
         } else {
             unsigned known = PackageFileCount;
             for (unsigned i = 0; i < PackageFileCount; ++i)
-                if (lstrcmpiA(name, PackageFiles[i]) == 0)
+                if (lstrcmpiA(name, PackageFiles[i].name) == 0)
                     known = i;
             if (known == PackageFileCount) {
                 ReportLine(TEXT_FILE_FOREIGN, name);
@@ -196,8 +203,16 @@ void CheckPackageFiles(const WCHAR *folder, bool *plugin_is_own) {
             FileState state = JoinAscii(path, folder, name) ? HashFile(path, found, &error) : FileMissing;
             if (state == FileCorrect && !SameDigest(found, listed))
                 state = FileDamaged;
+            unsigned char carried[32];
+            if (state == FileCorrect && PackageFiles[known].digest) {
+                ParseDigest(PackageFiles[known].digest, carried);
+                if (!SameDigest(found, carried))
+                    state = FileNotOwn;
+            }
             if (state == FileCorrect)
                 ReportLine(TEXT_FILE_CORRECT, name);
+            else if (state == FileNotOwn)
+                ReportNotOwn(folder, name, found);
             else if (state == FileDamaged)
                 ReportLine(TEXT_FILE_DAMAGED, name);
             else if (state == FileMissing)
@@ -215,10 +230,9 @@ void CheckPackageFiles(const WCHAR *folder, bool *plugin_is_own) {
     // file would go unchecked.
     for (unsigned i = 0; i < PackageFileCount; ++i)
         if (!listed_files[i]) {
-            ReportLine(TEXT_FILE_NOT_LISTED, PackageFiles[i]);
+            ReportLine(TEXT_FILE_NOT_LISTED, PackageFiles[i].name);
             ReportFailure(FailedFiles);
         }
-    ReportLine(TEXT_PLUGIN_EXPECTED, PackageVersion());
-    ReportLine(TEXT_DIGEST, PackagePluginDigest());
-    *plugin_is_own = plugin_correct && PluginIsOwn(folder);
+    ReportCarriedSums();
+    *plugin_is_own = plugin_correct;
 }

@@ -4,6 +4,5 @@
 #include "check/package_identity.h"
 
 const char *PackageVersion() { return PACKAGE_VERSION; }
-const char *PackagePluginDigest() { return PACKAGE_PLUGIN_SHA256; }
-const char *const PackageFiles[] = {PACKAGE_FILES};
+const PackageFile PackageFiles[] = {PACKAGE_FILES};
 const unsigned PackageFileCount = sizeof PackageFiles / sizeof PackageFiles[0];

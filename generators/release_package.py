@@ -4,12 +4,11 @@ staff and their IT person, and SHA256SUMS in the form that `sha256sum -c
 SHA256SUMS` checks inside that folder.
 
     release_package.py --name opakzb-1.0.0 --dll opakzb.dll --check-program sprawdz.exe
-        --notepad-text docs/CZYTAJ.txt --page instrukcja.html
-        --version 1.0.0 --support-text <whom a report goes to>
+        --notepad-text package/CZYTAJ.txt --page package/instrukcja.html
         --source <the source tree> [--time SECONDS] --output opakzb-1.0.0.zip
 
-CZYTAJ.txt gets its fields filled (package_texts.py), a line that grew past
-78 characters through them broken again.
+Each file goes in as it is given: the texts as package_documents.py made
+them, before the check program, which carries their checksums.
 
 The same inputs give the same zip, byte for byte: the entries stand in a fixed
 order, each with the time of the source's last commit (or --time, seconds
@@ -17,6 +16,7 @@ since 1970, UTC), and hold nothing of the machine that made them.
 """
 
 import argparse
+import calendar
 import hashlib
 import io
 import subprocess
@@ -24,53 +24,18 @@ import sys
 import time
 import zipfile
 
-import package_texts
-
-# Notepad's window at its usual size, and a printout, hold this many.
-NOTEPAD_LINE_LENGTH = 78
 
 # Before the first commit, or outside a git checkout, the zip's own epoch.
 NO_COMMIT_TIME = (1980, 1, 1, 0, 0, 0)
 
 
-def notepad_text(path, given):
-    """The plain text as the Notepad of every Polish Windows opens it: the code
-    page Windows-1250 without a byte-order mark, which Notepad before Windows
-    2000 cannot read and which would be a stray character to it, and CRLF line
-    ends, without which Notepad before Windows 10 shows one long line.
-    Windows 10 and later try UTF-8 first; Polish text in Windows-1250 is not
-    valid UTF-8, so they take the system's code page."""
-    with open(path, encoding="utf-8-sig", newline="") as f:
-        text = f.read().replace("\r\n", "\n")
-    if not text.endswith("\n"):
-        text += "\n"
-    lines = []
-    for line in text.split("\n"):
-        if any(field in line for field in package_texts.FIELDS):
-            line = package_texts.filled(line, given)
-            if len(line) > NOTEPAD_LINE_LENGTH:
-                lines += package_texts.wrapped(line, NOTEPAD_LINE_LENGTH)
-                continue
-        lines.append(line)
-    text = "\n".join(lines)
-    try:
-        return text.replace("\n", "\r\n").encode("cp1250")
-    except UnicodeEncodeError as failure:
-        raise SystemExit("release_package.py: %s: %r has no Windows-1250 byte"
-                         % (path, failure.object[failure.start:failure.end]))
-
-
-def page_text(path):
-    """The web page as UTF-8 with a byte-order mark, which old browsers opened
-    from a disk take for the encoding before any meta element, and CRLF."""
-    with open(path, encoding="utf-8-sig", newline="") as f:
-        text = f.read().replace("\r\n", "\n")
-    if not text.endswith("\n"):
-        text += "\n"
-    return b"\xef\xbb\xbf" + text.replace("\n", "\r\n").encode("utf-8")
-
-
-def entry_time(source, given):
+def package_seconds(source, given):
+    """The package's time in seconds since 1970: the time of the source's
+    last commit (or given, when given), before the first commit or outside a
+    git checkout the zip's own epoch. A zip time counts in two-second steps,
+    from 1980 on; the signatures take the same time, so that a rebuild given
+    the zip's time signs to the same bytes."""
+    seconds = None
     if given:
         seconds = int(given)
     else:
@@ -79,9 +44,13 @@ def entry_time(source, given):
                 ["git", "-C", source, "log", "-1", "--format=%ct"], stdin=subprocess.DEVNULL,
                 capture_output=True, check=True, timeout=60).stdout.strip() or "x")
         except (OSError, ValueError, subprocess.SubprocessError):
-            return NO_COMMIT_TIME
-    # A zip time counts in two-second steps, from 1980 on.
-    return max(time.gmtime(seconds - seconds % 2)[:6], NO_COMMIT_TIME)
+            pass
+    epoch = calendar.timegm(NO_COMMIT_TIME + (0, 0, 0))
+    return epoch if seconds is None else max(seconds - seconds % 2, epoch)
+
+
+def entry_time(source, given):
+    return time.gmtime(package_seconds(source, given))[:6]
 
 
 def main():
@@ -89,17 +58,15 @@ def main():
     for name in ("name", "dll", "check-program", "notepad-text", "page", "source", "output"):
         options.add_argument("--" + name, required=True)
     options.add_argument("--time", help="empty for the last commit's time")
-    package_texts.add_options(options)
     given = options.parse_args()
 
-    with open(given.dll, "rb") as f:
-        dll = f.read()
-    with open(given.check_program, "rb") as f:
-        check_program = f.read()
-    files = [("opakzb.dll", dll),
-             ("sprawdz.exe", check_program),
-             ("CZYTAJ.txt", notepad_text(given.notepad_text, given)),
-             ("instrukcja.html", page_text(given.page))]
+    def read(path):
+        with open(path, "rb") as f:
+            return f.read()
+    files = [("opakzb.dll", read(given.dll)),
+             ("sprawdz.exe", read(given.check_program)),
+             ("CZYTAJ.txt", read(given.notepad_text)),
+             ("instrukcja.html", read(given.page))]
     # Plain ASCII, which needs no mark (sha256sum would read one as part of
     # its first checksum), with CRLF, which sha256sum accepts.
     sums = "".join("%s  %s\r\n" % (hashlib.sha256(data).hexdigest(), name) for name, data in files)

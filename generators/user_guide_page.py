@@ -35,10 +35,12 @@ class Failure(Exception):
 
 # ------------------------------------------------------------------ the guide
 
-def guide_body(guide_path, cmark, scratch):
-    """The guide as HTML, with the picture's slot as a paragraph of its own."""
+def guide_body(guide_path, cmark, scratch, signed):
+    """The guide as HTML, with the picture's slot as a paragraph of its own,
+    holding the lines for a signed package or for one without signatures."""
     with open(guide_path, encoding="utf-8", newline="") as f:
         guide = "\n" + f.read().replace("\r\n", "\n")
+    guide = "\n".join(package_texts.chosen(guide.split("\n"), signed))
     marks = MARK_LINE.findall(guide)
     if len(marks) != 1:
         raise Failure("%s: needs one line '<!-- OBRAZ WYDRUKU ... -->' where the printout's "
@@ -430,9 +432,9 @@ def main():
     for name in ("guide", "cmark", "run", "host", "plugin", "document", "settings", "output"):
         options.add_argument("--" + name, required=True)
     package_texts.add_options(options)
-    given = options.parse_args()
+    given = package_texts.parsed(options)
     try:
-        body = guide_body(given.guide, given.cmark, given.output + ".md")
+        body = guide_body(given.guide, given.cmark, given.output + ".md", bool(given.certificate))
         body, title = name_headings(body)
         # The fields pass the converter as plain words; their values go in as
         # text, so that nothing in a contact is read as Markdown or markup.

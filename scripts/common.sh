@@ -6,14 +6,18 @@ build=${BUILD_DIR:-$top/build}
 wine_prefix=$build/wineprefix
 source "$top/scripts/wine_settings.sh"
 
+# build_project [TREE [-DNAME=VALUE...]]: the build tree (by default the
+# project's), configured with those settings on top of what its cache holds.
 build_project() {
-    mkdir -p "$build"
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/i686-w64-mingw32.cmake" >"$build/configure.log" 2>&1 ||
-        { cat "$build/configure.log" >&2; return 1; }
+    local tree=${1:-$build}
+    shift || true
+    mkdir -p "$tree"
+    cmake -S "$top" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$top/cmake/i686-w64-mingw32.cmake" "$@" >"$tree/configure.log" 2>&1 ||
+        { cat "$tree/configure.log" >&2; return 1; }
     # lld warns about relocations in GCC's static libraries; they are harmless.
-    cmake --build "$build" >"$build/build.log" 2>&1 ||
-        { grep -v 'IMAGE_REL_I386_REL32' "$build/build.log" >&2; return 1; }
+    cmake --build "$tree" >"$tree/build.log" 2>&1 ||
+        { grep -v 'IMAGE_REL_I386_REL32' "$tree/build.log" >&2; return 1; }
 }
 
 # A fresh prefix takes seconds to create; one per build tree, made once.

@@ -10,7 +10,7 @@ because a rerun would hide a real flake of the plug-in (uninitialised memory,
 an order-dependent fault). Tests labelled never_rerun are never run again:
 their failure is a finding.
 
-    run_tests.py <build tree> <jobs> <report file>
+    run_tests.py <build tree> <jobs> <report file> [<regular expression of the tests to run>]
 
 The report file lists each test that was run again, with the output of the
 run that failed; test.sh prints it at the end of its output.
@@ -31,11 +31,13 @@ OWN_FAILURE = re.compile(r"^\[  FAILED  \]", re.MULTILINE)
 RESULT_LINE = re.compile(r"^\s*\d+/\d+ Test\s+#\d+: (\S+) \.*\s*(\S.*?)\s+[\d.]+ sec$")
 
 
-def run_ctest(build, jobs, junit, names=None):
+def run_ctest(build, jobs, junit, names=None, selection=None):
     """Runs ctest, passing its output through; returns each failed test's
     result word and output."""
     command = ["ctest", "--test-dir", build, "--output-on-failure", "-j", str(jobs),
                "--output-junit", junit]
+    if selection:
+        command += ["-R", selection]
     if names:
         command += ["-R", "^(" + "|".join(re.escape(name) for name in names) + ")$"]
     results = {}
@@ -57,9 +59,11 @@ def run_ctest(build, jobs, junit, names=None):
     return ctest.returncode, failed
 
 
-def listed_tests(build):
-    """Each test of the build tree, by name, with its properties by name."""
-    listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"],
+def listed_tests(build, selection):
+    """Each test of the build tree (of those selected), by name, with its
+    properties by name."""
+    listing = subprocess.run(["ctest", "--test-dir", build, "--show-only=json-v1"]
+                             + (["-R", selection] if selection else []),
                              capture_output=True, text=True, check=True, stdin=subprocess.DEVNULL)
     return {test["name"]: {item["name"]: item["value"] for item in test.get("properties", [])}
             for test in json.loads(listing.stdout)["tests"]}
@@ -72,13 +76,14 @@ def failed_in_wine_only(result, output):
 
 def main():
     build, jobs, report_file = os.path.abspath(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    selection = sys.argv[4] if len(sys.argv) > 4 else None
     rerun_report = []
-    tests = listed_tests(build)
+    tests = listed_tests(build, selection)
     unlimited = sorted(name for name, properties in tests.items() if "TIMEOUT" not in properties)
     if unlimited:
         print("These tests have no time limit (TIMEOUT), so a hang would stall the run: " + ", ".join(unlimited))
         return 1
-    status, failed = run_ctest(build, jobs, f"{build}/test-results.xml")
+    status, failed = run_ctest(build, jobs, f"{build}/test-results.xml", selection=selection)
     if status != 0 and not failed:
         return status  # ctest itself failed (a test list that could not be read)
     kept = {name for name, properties in tests.items() if NEVER_RERUN_LABEL in properties.get("LABELS", [])}

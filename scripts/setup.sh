@@ -10,6 +10,7 @@ packages=(
     gcc-mingw-w64-i686-posix g++-mingw-w64-i686-posix mingw-w64-i686-dev
     wine wine32:i386
     cmake ninja-build googletest cmark-gfm python3 git
+    osslsigncode openssl
 )
 if [ "${1:-}" = --for-tests ]; then
     packages+=(chromium)

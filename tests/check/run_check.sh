@@ -181,8 +181,13 @@ passes() {
     for name in opakzb.dll sprawdz.exe CZYTAJ.txt instrukcja.html; do
         has "   poprawny    $name"
     done
-    has "Pakiet zawiera wtyczkę w wersji"
-    has "$(cd "$package" && sha256sum opakzb.dll | cut -d' ' -f1)"
+    # What the check carries: the checksum of every other file of the
+    # package, as sha256sum gives it for the file unpacked.
+    has "Program sprawdzający zna sumy SHA-256 plików tego pakietu, z wtyczką w wersji ${package_name#opakzb-}"
+    has "siebie samego (sprawdz.exe) sprawdza tylko z plikiem SHA256SUMS"
+    for name in opakzb.dll CZYTAJ.txt instrukcja.html; do
+        has "      $name $(cd "$package" && sha256sum "$name" | cut -d' ' -f1)"
+    done
     documents_and_modes
     lacks "RÓŻNICA"
 }
@@ -396,11 +401,33 @@ swapped_dll)
     replace_sums_line opakzb.dll
     run_once
     verdict_package
-    has "   poprawny    opakzb.dll"
-    has "   Plik opakzb.dll nie jest wtyczką tego pakietu"
+    has "   ZMIENIONY   opakzb.dll"
+    lacks "   poprawny    opakzb.dll"
+    has "   Plik opakzb.dll nie pochodzi z tego pakietu"
     has "$(sha256sum "$FAULTY_CELL_DLL" | cut -d' ' -f1)"
     has "pakiet oczekuje wersji"
     after_the_run ;;
+changed_documents)
+    # Another support phone number in CZYTAJ.txt, a line put into the page:
+    # each with its line of SHA256SUMS made anew, the check knows its own.
+    cp "$package/CZYTAJ.txt" "$package/instrukcja.html" "$package/SHA256SUMS" "$work/"
+    for name in CZYTAJ.txt instrukcja.html; do
+        case $name in
+        CZYTAJ.txt) printf 'Pomoc: tel. 22 000 00 00\r\n' >>"$package/$name" ;;
+        instrukcja.html) sed -i 's|<body>|<body><p>Zadzwoń pod 22 000 00 00</p>|' "$package/$name" ;;
+        esac
+        cmp -s "$package/$name" "$work/$name" && fail "$name was not changed"
+        replace_sums_line "$name"
+        run_once
+        verdict_package
+        has "   ZMIENIONY   $name"
+        lacks "   poprawny    $name"
+        has "   Plik $name nie pochodzi z tego pakietu"
+        has "$(cd "$package" && sha256sum "$name" | cut -d' ' -f1)"
+        has "   poprawny    opakzb.dll"
+        after_the_run
+        cp "$work/$name" "$work/SHA256SUMS" "$package/"
+    done ;;
 missing_dll)
     rm "$package/opakzb.dll"
     # A report of an earlier check stays as it is: the new one takes a new name.

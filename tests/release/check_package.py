@@ -3,14 +3,15 @@
 
     check_package.py --zip opakzb-<version>.zip --unpacked <folder> --name opakzb-<version>
         --dll opakzb.dll --check-program sprawdz.exe --notepad-text docs/CZYTAJ.txt
-        --version <the plug-in's> --support-text <whom a report goes to>
+        --version <the plug-in's> --support-text <whom a report goes to> [--signed]
 
 It holds one folder NAME with the DLL and the check program as built, CZYTAJ.txt, the guide's page
 and SHA256SUMS, in that order and all with one time (the texts may name the
 zip itself, which the package comes in). CZYTAJ.txt opens in the
 Notepad of every Polish Windows: Windows-1250 without a byte-order mark, CRLF,
 lines of at most 78 characters, none ending on a one-letter word, saying what its source says with the version
-and whom a report goes to in place of their fields, and not valid UTF-8 (so that Windows 10 and later
+and whom a report goes to in place of their fields (and what a signed package
+or an unsigned one says of its signature), and not valid UTF-8 (so that Windows 10 and later
 do not take it for UTF-8). The page is UTF-8 with its mark and CRLF.
 SHA256SUMS is plain ASCII with CRLF, lists every other file once, and
 `sha256sum -c` verifies them all. No text names a file that the package does
@@ -72,6 +73,7 @@ def main():
     for option in ("zip", "unpacked", "name", "dll", "check-program", "notepad-text", "version",
                    "support-text"):
         options.add_argument("--" + option, required=True)
+    options.add_argument("--signed", action="store_true", help="the package is signed")
     given = options.parse_args()
 
     with zipfile.ZipFile(given.zip) as package:
@@ -113,8 +115,18 @@ def main():
         pass
     with open(given.notepad_text, encoding="utf-8") as f:
         source = f.read()
-    source = source.replace("@PLUGIN_VERSION@", given.version).replace("@SUPPORT_TEXT@", given.support_text)
     shown = notepad.decode("cp1250", "replace").replace("\r\n", "\n")
+    # A line marked for a signed package only, or for one without signatures
+    # only, stands in the one kind; the publisher is the certificate's, which
+    # the signing test holds to the one it made.
+    kept, dropped = ("@IF_SIGNED@", "@IF_UNSIGNED@") if given.signed else ("@IF_UNSIGNED@", "@IF_SIGNED@")
+    source = "\n".join(line[len(kept):] if line.startswith(kept) else line
+                       for line in source.split("\n") if not line.startswith(dropped))
+    publisher = re.search(r"podpis cyfrowy wydawcy:\n    (.*)\n", shown)
+    if given.signed and not publisher:
+        fail("CZYTAJ.txt of a signed package names no publisher")
+    source = source.replace("@PLUGIN_VERSION@", given.version).replace("@SUPPORT_TEXT@", given.support_text)
+    source = source.replace("@SIGNING_PUBLISHER@", publisher.group(1) if publisher else "")
     # A line that the filled fields made too long is broken again, so then
     # only the words and their order count.
     if max(len(line) for line in source.split("\n")) <= NOTEPAD_LINE_LENGTH:

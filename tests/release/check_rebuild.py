@@ -6,6 +6,11 @@ carry a path of the folders it was built in.
 
     check_rebuild.py --source <source tree> --build <first build tree> --work <scratch folder>
         --zip opakzb-<version>.zip --build-type Release --wine-prefix <prefix> --cmake cmake
+        [--setting NAME=VALUE]...
+
+The second build gets the settings of the first (its support contact, its
+signing certificate), each given as --setting: a build made with settings
+compares only with one made with the same.
 
 The copy holds the files git knows or would add, as they stand in the working
 tree, and no history: it is given the time of the first zip's entries, which
@@ -21,15 +26,7 @@ import subprocess
 import sys
 import zipfile
 
-
-def run(command, log, timeout):
-    with open(log, "ab") as out:
-        done = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                              timeout=timeout)
-    if done.returncode != 0:
-        with open(log, "rb") as f:
-            sys.stdout.write(f.read()[-4000:].decode("utf-8", "replace"))
-        raise SystemExit("FAILED: %s (exit %d)" % (" ".join(command), done.returncode))
+from second_build import configure, run, settings_option
 
 
 def path_forms(path):
@@ -46,6 +43,7 @@ def main():
     options = argparse.ArgumentParser()
     for option in ("cmake", "source", "build", "work", "zip", "build-type", "wine-prefix"):
         options.add_argument("--" + option, required=True)
+    settings_option(options)
     given = options.parse_args()
     source, first = os.path.realpath(given.source), os.path.realpath(given.build)
     work = os.path.realpath(given.work)
@@ -65,9 +63,8 @@ def main():
     first_zip = os.path.join(first, given.zip)
     with zipfile.ZipFile(first_zip) as package:
         stamp = calendar.timegm(package.infolist()[0].date_time + (0, 0, 0))
-    run([given.cmake, "-S", copy, "-B", second, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=" + given.build_type,
-         "-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(copy, "cmake", "i686-w64-mingw32.cmake"),
-         "-DRELEASE_TIME=%d" % stamp, "-DWINE_PREFIX=" + given.wine_prefix], log, 240)
+    run(configure(given.cmake, copy, second, given.build_type, given.wine_prefix, given.setting,
+                  ["-DRELEASE_TIME=%d" % stamp]), log, 240)
     run([given.cmake, "--build", second, "--target", "release"], log, 400)
 
     failures = []

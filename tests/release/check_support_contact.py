@@ -9,7 +9,7 @@ resources have no CompanyName.
 
     check_support_contact.py --source <source tree> --work <scratch folder> --cmake cmake
         --python python3 --windres llvm-windres --cmark cmark-gfm --run <wine wrapper>
-        --host veltra_host.exe --dll opakzb.dll --check-program sprawdz.exe
+        --host veltra_host.exe --dll opakzb.dll
         --document examples/faktura.txt --version 1.0.0 --title <the plug-in's title>
 """
 
@@ -21,7 +21,6 @@ import shutil
 import struct
 import subprocess
 import sys
-import zipfile
 
 # A contact that a Markdown converter, HTML, a resource script or Windows-1250
 # would each change if it were not written as text: quotes, a backslash,
@@ -98,14 +97,14 @@ def texts_for(given, contact, work):
          "--guide", os.path.join(given.source, "docs", "instrukcja.md"), "--cmark", given.cmark,
          "--run", given.run, "--host", given.host, "--plugin", given.dll, "--document", given.document,
          "--settings", os.path.join(work, "printout.ini"), "--output", page] + fields)
-    package = os.path.join(work, "package.zip")
-    run([given.python, os.path.join(generators, "release_package.py"), "--name", "opakzb",
-         "--dll", given.dll, "--check-program", given.check_program,
+    package = os.path.join(work, "package")
+    run([given.python, os.path.join(generators, "package_documents.py"),
          "--notepad-text", os.path.join(given.source, "docs", "CZYTAJ.txt"), "--page", page,
-         "--source", given.source, "--time=0", "--output", package] + fields)
-    with zipfile.ZipFile(package) as zipped:
-        notepad = zipped.read("opakzb/CZYTAJ.txt").decode("cp1250")
-        page_html = zipped.read("opakzb/instrukcja.html").decode("utf-8-sig")
+         "--output-folder", package] + fields)
+    with open(os.path.join(package, "CZYTAJ.txt"), "rb") as f:
+        notepad = f.read().decode("cp1250")
+    with open(os.path.join(package, "instrukcja.html"), "rb") as f:
+        page_html = f.read().decode("utf-8-sig")
     body = page_html[page_html.find("<body>"):]
     shown_page = html.unescape(re.sub(r"<[^>]*>", "", body)).replace("\u00a0", " ")
     return ({"the guide's page": squeezed(shown_page), "CZYTAJ.txt": squeezed(notepad),
@@ -115,7 +114,7 @@ def texts_for(given, contact, work):
 def main():
     options = argparse.ArgumentParser()
     for option in ("source", "work", "cmake", "python", "windres", "cmark", "run", "host", "dll",
-                   "check-program", "document", "version", "title"):
+                   "document", "version", "title"):
         options.add_argument("--" + option, required=True)
     given = options.parse_args()
     shutil.rmtree(given.work, ignore_errors=True)
