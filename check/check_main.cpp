@@ -2,69 +2,72 @@
 // installed, it checks the package's files, runs the package's own plug-in
 // in the program próbny that it carries, and tells in Polish whether the
 // plug-in works on this computer. `sprawdz /raport` prints the report
-// instead of showing a window. The exit codes (CheckExit) tell the verdicts
-// apart.
+// instead of showing a window; check/options.h tells the other options,
+// among them those for many computers. The exit codes (CheckExit) tell the
+// verdicts apart.
 //
 // It has no C runtime and imports only from KERNEL32 and USER32, so that it
 // starts on every Windows from 95 on, msvcrt.dll or not.
+#include "check/check_exit.h"
 #include "check/check_texts.h"
 #include "check/code_page.h"
+#include "check/options.h"
 #include "check/package_files.h"
 #include "check/plugin_runs.h"
 #include "check/processor.h"
 #include "check/report.h"
+#include "check/summary.h"
 #include "check/support_facts.h"
 #include "check/system_files.h"
+#include "check/window_text.h"
 
 namespace {
-
-enum CheckExit {
-    CheckPassed = 0,            // the plug-in works here
-    CheckPluginMisbehaves = 1,  // it ran and did not print as it must: send the report
-    CheckPackageWrong = 2,      // the package is incomplete or not this package's files
-    CheckNotPossibleHere = 3,   // nothing is known of the plug-in: path, temporary folder, msvcrt.dll, report
-    CheckInterrupted = 4        // Ctrl+C, Ctrl+Break, the console closed, logging off
-};
 
 constexpr char ReportName[] = "sprawdz-raport";
 constexpr unsigned MostReportNumber = 999;
 // The longest name that the check opens beside itself: sprawdz-raport-999.txt.
 constexpr unsigned LongestPackageName = 22;
+// Of the computer's name, the part that names its reports.
+constexpr unsigned ComputerNameRoom = 64;
 
-bool HasReportOption() {
-    const char *at = GetCommandLineA();
-    // The program's own name first, quoted or not.
-    if (*at == '"') {
-        ++at;
-        while (*at && *at != '"')
-            ++at;
-        if (*at)
-            ++at;
-    } else {
-        while (*at && *at != ' ' && *at != '\t')
-            ++at;
-    }
-    for (;;) {
-        while (*at == ' ' || *at == '\t')
-            ++at;
-        if (!*at)
-            return false;
-        const char *end = at;
-        while (*end && *end != ' ' && *end != '\t')
-            ++end;
-        char word[16];
-        const int length = static_cast<int>(end - at);
-        if (length < static_cast<int>(sizeof word)) {
-            lstrcpynA(word, at, length + 1);
-            if (lstrcmpiA(word, "/raport") == 0 || lstrcmpiA(word, "-raport") == 0)
-                return true;
-        }
-        at = end;
-    }
-}
+CheckOptions options;
+SYSTEMTIME now;
+WCHAR computer[ComputerNameRoom];
 
 WCHAR program_path[LongestPath + 1], folder[LongestPath + 1], report_path[LongestPath + 1];
+WCHAR report_draft[LongestPath + 1];
 HANDLE volatile report_file = INVALID_HANDLE_VALUE;
+
+// The name of report number `number`: beside the program sprawdz-raport.txt,
+// sprawdz-raport-2.txt and on; in a folder given after /raport-do, which
+// many computers share, sprawdz-<computer>-<date>-<time>.txt, then -2 and on.
+void ReportFileName(unsigned number, WCHAR *name) {
+    char ascii[48];
+    if (!options.report_folder[0]) {
+        if (number == 1)
+            wsprintfA(ascii, "%s.txt", ReportName);
+        else
+            wsprintfA(ascii, "%s-%u.txt", ReportName, number);
+        AsciiToWide(ascii, name, MAX_PATH);
+        return;
+    }
+    AsciiToWide("sprawdz-", name, MAX_PATH);
+    unsigned at = WideLength(name);
+    for (unsigned i = 0; computer[i]; ++i) {
+        // A letter that no file name may hold (a name from the variable
+        // COMPUTERNAME may have any).
+        const WCHAR c = computer[i];
+        const bool forbidden = c < 0x20 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' ||
+                               c == '"' || c == '<' || c == '>' || c == '|';
+        name[at++] = forbidden ? '_' : c;
+    }
+    wsprintfA(ascii, "-%04u%02u%02u-%02u%02u%02u", now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+              now.wSecond);
+    if (number > 1)
+        wsprintfA(ascii + lstrlenA(ascii), "-%u", number);
+    lstrcatA(ascii, ".txt");
+    AsciiToWide(ascii, name + at, MAX_PATH);
+}
 
 // The report as a new file in folder, under a name that no file there has
 // yet; the system's error when none can be made (ERROR_FILE_EXISTS when
@@ -72,12 +75,9 @@ HANDLE volatile report_file = INVALID_HANDLE_VALUE;
 DWORD OpenReport(const WCHAR *in) {
     DWORD error = ERROR_FILE_EXISTS;
     for (unsigned number = 1; number <= MostReportNumber; ++number) {
-        char name[40];
-        if (number == 1)
-            wsprintfA(name, "%s.txt", ReportName);
-        else
-            wsprintfA(name, "%s-%u.txt", ReportName, number);
-        if (!JoinAscii(report_path, in, name))
+        WCHAR name[MAX_PATH];
+        ReportFileName(number, name);
+        if (!JoinPath(report_path, in, name))
             return ERROR_FILENAME_EXCED_RANGE;
         report_file = CreateNewFile(report_path);
         if (report_file != INVALID_HANDLE_VALUE)
@@ -91,24 +91,29 @@ DWORD OpenReport(const WCHAR *in) {
 
 WCHAR report_folder[LongestPath + 1];
 
-// Beside the program when its folder can be written (not on a CD), in the
-// system's temporary folder otherwise, and the report says why. Tried now,
-// so that the report can tell, and made again at the end, so that a check
-// killed midway leaves no empty report.
+// Beside the program when its folder can be written (not on a CD), or in
+// the folder given after /raport-do; in the system's temporary folder
+// otherwise, and the report says why. Tried now, so that the report can
+// tell, and made again at the end, so that a check killed midway leaves no
+// empty report.
 void ChooseReportFolder(bool folder_usable) {
-    const DWORD beside = folder_usable ? OpenReport(folder) : ERROR_FILENAME_EXCED_RANGE;
+    const bool given = options.report_folder[0] != 0;
+    const WCHAR *first = given ? options.report_folder : folder;
+    const DWORD beside = given || folder_usable ? OpenReport(first) : ERROR_FILENAME_EXCED_RANGE;
     if (beside == 0) {
-        WideCopy(report_folder, folder);
+        WideCopy(report_folder, first);
     } else if (TempFolder(report_folder) > 0 && OpenReport(report_folder) == 0) {
         char reason[96];
         if (beside == ERROR_FILE_EXISTS || beside == ERROR_ALREADY_EXISTS)
-            lstrcpyA(reason, TEXT_REPORT_NAMES_TAKEN);
+            lstrcpyA(reason, given ? TEXT_REPORT_NAMES_TAKEN_GIVEN : TEXT_REPORT_NAMES_TAKEN);
         else
             wsprintfA(reason, TEXT_SYSTEM_ERROR, beside);
-        ReportLine(TEXT_REPORT_IN_TEMP, reason);
+        ReportLine(given ? TEXT_REPORT_IN_TEMP_GIVEN : TEXT_REPORT_IN_TEMP, reason);
+        if (given)
+            ReportPath(TEXT_GIVEN_FOLDER, options.report_folder);
     } else {
         report_folder[0] = 0;
-        ReportLine(TEXT_REPORT_NOT_SAVED);
+        ReportLine(given ? TEXT_REPORT_NOT_SAVED_GIVEN : TEXT_REPORT_NOT_SAVED);
         ReportFailure(FailedReport);
         return;
     }
@@ -117,16 +122,39 @@ void ChooseReportFolder(bool folder_usable) {
     RemoveFile(report_path);
 }
 
+// Written whole under a draft name of its own, then given the first free
+// report name: of many computers writing into one folder, none replaces
+// another's report, and whoever reads the folder meanwhile never finds half
+// a report under a report's name.
 bool WriteReport() {
-    if (!report_folder[0] || OpenReport(report_folder) != 0)
+    if (!report_folder[0])
         return false;
+    char draft[32];
+    wsprintfA(draft, "~sprawdz-%08X.tmp", GetCurrentProcessId() ^ GetTickCount() << 12);
+    if (!JoinAscii(report_draft, report_folder, draft))
+        return false;
+    report_file = CreateNewFile(report_draft);
+    if (report_file == INVALID_HANDLE_VALUE) {
+        report_draft[0] = 0;
+        return false;
+    }
     DWORD written = 0;
-    const bool ok = WriteFile(report_file, ReportText(), ReportLength(), &written, nullptr) && written == ReportLength();
+    bool ok = WriteFile(report_file, ReportText(), ReportLength(), &written, nullptr) && written == ReportLength();
     CloseHandle(report_file);
     report_file = INVALID_HANDLE_VALUE;
-    if (!ok)
-        RemoveFile(report_path);
-    return ok;
+    bool named = false;
+    for (unsigned number = 1; ok && !named && number <= MostReportNumber; ++number) {
+        WCHAR name[MAX_PATH];
+        ReportFileName(number, name);
+        ok = JoinPath(report_path, report_folder, name);
+        named = ok && MoveToNewName(report_draft, report_path);
+        const DWORD error = GetLastError();
+        ok = ok && (named || error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
+    }
+    if (!named)
+        RemoveFile(report_draft);
+    report_draft[0] = 0;
+    return named;
 }
 
 // Ctrl+C, Ctrl+Break, the console's window closed, logging off or shutting
@@ -142,10 +170,12 @@ BOOL WINAPI Interrupted(DWORD) {
     EndRunsNow();
     HANDLE file = report_file;
     report_file = INVALID_HANDLE_VALUE;
-    if (file != INVALID_HANDLE_VALUE) {
+    if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
+    if (report_draft[0])
+        RemoveFile(report_draft);
+    else if (file != INVALID_HANDLE_VALUE)
         RemoveFile(report_path);
-    }
     static constexpr char said[] = "\r\n" TEXT_INTERRUPTED "\r\n";
     WriteError(said, sizeof said - 1);
     // Not ExitProcess: the stopped thread may hold the locks that a
@@ -168,6 +198,8 @@ void Say(const char *text) {
     AddToWindow(text);
 }
 
+const char *ReportAdvice() { return options.report_folder[0] ? TEXT_ADVICE_REPORT_GIVEN : TEXT_ADVICE_REPORT; }
+
 // The verdict: what happened, and the advice for it.
 CheckExit Verdict() {
     const unsigned failures = ReportFailures();
@@ -181,14 +213,14 @@ CheckExit Verdict() {
         Say(TEXT_RUNS_FAILED);
         Say(TEXT_ADVICE_RUNS);
         if (failures & FailedReport)
-            Say(TEXT_ADVICE_REPORT);
+            Say(ReportAdvice());
         return CheckPluginMisbehaves;
     }
     if (failures & FailedHere) {
         Say(TEXT_HERE_FAILED);
-        static constexpr struct { unsigned kind; const char *advice; } advice[] = {
+        const struct { unsigned kind; const char *advice; } advice[] = {
             {FailedPath, TEXT_ADVICE_PATH}, {FailedTemp, TEXT_ADVICE_TEMP}, {FailedMsvcrt, TEXT_ADVICE_MSVCRT},
-            {FailedReport, TEXT_ADVICE_REPORT}};
+            {FailedReport, ReportAdvice()}};
         for (const auto &each : advice)
             if (failures & each.kind)
                 Say(each.advice);
@@ -199,7 +231,7 @@ CheckExit Verdict() {
     return CheckPassed;
 }
 
-WCHAR wide_text[sizeof window_text], wide_title[sizeof TEXT_WINDOW_TITLE];
+WCHAR wide_text[sizeof window_text * 2], wide_title[sizeof TEXT_WINDOW_TITLE];
 
 } // namespace
 
@@ -213,9 +245,21 @@ extern "C" void CheckStart() {
     ChooseFileFunctions();
     DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &main_thread, 0, FALSE,
                     DUPLICATE_SAME_ACCESS);
+    ReadOptions(&options);
+    // Silent: for logon scripts and remote shells, where no one reads.
+    SetQuiet(options.silent && !options.report_out);
+    if (options.lacks_folder) {
+        char said[200];
+        wsprintfA(said, TEXT_OPTION_LACKS_FOLDER, options.lacks_folder, options.lacks_folder);
+        WriteError(said, static_cast<unsigned>(lstrlenA(said)));
+        ExitProcess(CheckNotPossibleHere);
+    }
+    GetLocalTime(&now);
+    if (options.summary_folder[0])
+        ExitProcess(WriteSummary(options.summary_folder, now));
     PrepareRuns();
     SetConsoleCtrlHandler(&Interrupted, TRUE);
-    const bool window = !HasReportOption();
+    const bool window = !options.report_out && !options.silent;
 
     const unsigned length = ProgramPath(program_path);
     WideCopy(folder, program_path);
@@ -226,11 +270,12 @@ extern "C" void CheckStart() {
     // Every file that the check opens beside itself must stay within the
     // system's limit.
     const bool folder_usable = cut > 0 && cut + LongestPackageName <= PathLimit();
+    if (ComputerName(computer, ComputerNameRoom) == 0)
+        AsciiToWide(TEXT_SUMMARY_NO_NAME, computer, ComputerNameRoom);
 
-    SYSTEMTIME now;
-    GetLocalTime(&now);
     ReportLine(TEXT_HEADING, CHECK_PACKAGE_NAME);
-    ReportLine(TEXT_DATE, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute);
+    ReportLine(TEXT_DATE, now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond);
+    ReportPath(TEXT_COMPUTER, computer);
     ReportPath(TEXT_PROGRAM, program_path);
     ChooseReportFolder(folder_usable);
     RemoveLeftoverFolders();
@@ -263,6 +308,7 @@ extern "C" void CheckStart() {
     ReportLine("");
 
     CheckExit verdict = Verdict();
+    ReportLine("%s%u", TEXT_EXIT_CODE, verdict);
     AddToWindow("");
     // The saved file holds the report as standard output showed it; where it
     // went is told on standard error and in the window. Once it is written,
@@ -277,14 +323,19 @@ extern "C" void CheckStart() {
         WriteError(shown, static_cast<unsigned>(lstrlenA(shown)));
         AddToWindow(shown);
     } else {
+        const char *not_saved = options.report_folder[0] ? TEXT_REPORT_NOT_SAVED_GIVEN : TEXT_REPORT_NOT_SAVED;
         if (!(ReportFailures() & FailedReport))
-            ReportLine(TEXT_REPORT_NOT_SAVED);
-        AddToWindow(TEXT_REPORT_NOT_SAVED);
-        if (verdict == CheckPassed)
+            ReportLine(not_saved);
+        AddToWindow(not_saved);
+        if (verdict == CheckPassed) {
             verdict = CheckNotPossibleHere;
+            ReportLine("%s%u", TEXT_EXIT_CODE, verdict);
+        }
     }
     if (window) {
-        wide_text[Cp1250ToWide(window_text, static_cast<unsigned>(lstrlenA(window_text)), wide_text)] = 0;
+        static char shown[sizeof window_text * 2];
+        BreakLongWords(window_text, shown, sizeof shown);
+        wide_text[Cp1250ToWide(shown, static_cast<unsigned>(lstrlenA(shown)), wide_text)] = 0;
         wide_title[Cp1250ToWide(TEXT_WINDOW_TITLE, sizeof TEXT_WINDOW_TITLE - 1, wide_title)] = 0;
         MessageBoxW(nullptr, wide_text, wide_title,
                     MB_OK | MB_SETFOREGROUND | (verdict == CheckPassed ? MB_ICONINFORMATION : MB_ICONERROR));

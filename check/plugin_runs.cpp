@@ -118,6 +118,12 @@ bool RemoveFolderAndFiles(const WCHAR *folder, unsigned attempts) {
         }, const_cast<WCHAR *>(folder));
         if (RemoveFolder(path))
             return true;
+        // Gone already: another check, starting as this one ends, took it
+        // for a leftover in the moment between its marker's closing and its
+        // removal.
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return true;
         Sleep(100);
     }
     return false;

@@ -10,6 +10,7 @@ namespace {
 char *text;
 unsigned length, capacity;
 unsigned failures;
+bool quiet;
 
 void Append(const char *bytes, unsigned count) {
     if (length + count + 1 > capacity) {
@@ -65,7 +66,7 @@ void AppendWrapped(const char *line, unsigned count) {
 void Write(DWORD which, const char *bytes, unsigned count) {
     HANDLE out = GetStdHandle(which);
     DWORD mode, written;
-    if (out == nullptr || out == INVALID_HANDLE_VALUE || count == 0)
+    if (quiet || out == nullptr || out == INVALID_HANDLE_VALUE || count == 0)
         return;
     if (GetConsoleMode(out, &mode)) {
         using WriteConsoleWide = BOOL WINAPI(HANDLE, const void *, DWORD, DWORD *, void *);
@@ -119,5 +120,6 @@ unsigned ReportFailures() { return failures; }
 const char *ReportText() { return text ? text : ""; }
 unsigned ReportLength() { return length; }
 
+void SetQuiet(bool silent) { quiet = silent; }
 void WriteOut(const char *bytes, unsigned count) { Write(STD_OUTPUT_HANDLE, bytes, count); }
 void WriteError(const char *bytes, unsigned count) { Write(STD_ERROR_HANDLE, bytes, count); }

@@ -30,4 +30,6 @@ unsigned ReportLength();
 // console, as they are to a file or pipe, so that `sprawdz /raport >
 // plik.txt` makes a file like the saved report.
 void WriteOut(const char *bytes, unsigned length);
+// Nothing goes to either once set.
+void SetQuiet(bool silent);
 void WriteError(const char *bytes, unsigned length);

@@ -1,5 +1,7 @@
 #include "check/system_files.h"
 
+#include "check/path_forms.h"
+
 namespace {
 
 bool nine_x;
@@ -17,6 +19,11 @@ struct WideFunctions {
     BOOL(WINAPI *FindNextFile)(HANDLE, WIN32_FIND_DATAW *);
     BOOL(WINAPI *CreateProcess)(const WCHAR *, WCHAR *, SECURITY_ATTRIBUTES *, SECURITY_ATTRIBUTES *, BOOL, DWORD,
                                 void *, const WCHAR *, STARTUPINFOW *, PROCESS_INFORMATION *);
+    BOOL(WINAPI *MoveFile)(const WCHAR *, const WCHAR *);
+    DWORD(WINAPI *GetFullPathName)(const WCHAR *, DWORD, WCHAR *, WCHAR **);
+    DWORD(WINAPI *GetEnvironmentVariable)(const WCHAR *, WCHAR *, DWORD);
+    BOOL(WINAPI *GetComputerName)(WCHAR *, DWORD *);
+    WCHAR *(WINAPI *GetCommandLine)();
 } wide;
 
 template <typename Function>
@@ -26,22 +33,13 @@ void Find(Function *&function, const char *name) {
 }
 
 // A path for the family's functions: on NT the \\?\ form once it nears
-// MAX_PATH, on 9x the ANSI bytes. Two at once at most (a search and its
-// results are one).
+// MAX_PATH, on 9x the ANSI bytes (which take \\server\share\... as it is).
+// Two at once at most (a search and its results are one).
 WCHAR long_form[2][LongestPath + 8];
 char ansi_form[2][MAX_PATH * 2];
 unsigned turn;
 
-const WCHAR *ForNt(const WCHAR *path) {
-    const unsigned length = WideLength(path);
-    if (length < MAX_PATH - 12)
-        return path;
-    WCHAR *out = long_form[turn++ % 2];
-    const bool unc = path[0] == '\\' && path[1] == '\\';
-    AsciiToWide(unc ? "\\\\?\\UNC" : "\\\\?\\", out, 16);
-    WideCopy(out + WideLength(out), unc ? path + 1 : path);
-    return out;
-}
+const WCHAR *ForNt(const WCHAR *path) { return WideFunctionForm(path, long_form[turn++ % 2]); }
 
 const char *For9x(const WCHAR *path) {
     char *out = ansi_form[turn++ % 2];
@@ -76,12 +74,20 @@ void ChooseFileFunctions() {
     Find(wide.FindFirstFile, "FindFirstFileW");
     Find(wide.FindNextFile, "FindNextFileW");
     Find(wide.CreateProcess, "CreateProcessW");
+    Find(wide.MoveFile, "MoveFileW");
+    Find(wide.GetFullPathName, "GetFullPathNameW");
+    Find(wide.GetEnvironmentVariable, "GetEnvironmentVariableW");
+    Find(wide.GetComputerName, "GetComputerNameW");
+    Find(wide.GetCommandLine, "GetCommandLineW");
     // Every NT has them all; should one lack any, the ANSI ones serve.
     const void *const all[] = {reinterpret_cast<void *>(wide.GetModuleFileName), reinterpret_cast<void *>(wide.GetTempPath),
         reinterpret_cast<void *>(wide.CreateFile), reinterpret_cast<void *>(wide.CreateDirectory),
         reinterpret_cast<void *>(wide.DeleteFile), reinterpret_cast<void *>(wide.RemoveDirectory),
         reinterpret_cast<void *>(wide.SetFileAttributes), reinterpret_cast<void *>(wide.FindFirstFile),
-        reinterpret_cast<void *>(wide.FindNextFile), reinterpret_cast<void *>(wide.CreateProcess)};
+        reinterpret_cast<void *>(wide.FindNextFile), reinterpret_cast<void *>(wide.CreateProcess),
+        reinterpret_cast<void *>(wide.MoveFile), reinterpret_cast<void *>(wide.GetFullPathName),
+        reinterpret_cast<void *>(wide.GetEnvironmentVariable), reinterpret_cast<void *>(wide.GetComputerName),
+        reinterpret_cast<void *>(wide.GetCommandLine)};
     for (const void *function : all)
         if (!function)
             nine_x = true;
@@ -128,23 +134,70 @@ unsigned ProgramPath(WCHAR *path) {
     if (nine_x) {
         char ansi[MAX_PATH];
         const DWORD length = GetModuleFileNameA(nullptr, ansi, sizeof ansi);
-        return length > 0 && length < sizeof ansi ? FromAnsi(ansi, path, LongestPath + 1) : 0;
+        return length > 0 && length < sizeof ansi && FromAnsi(ansi, path, LongestPath + 1) ? ShownForm(path) : 0;
     }
     const DWORD length = wide.GetModuleFileName(nullptr, path, LongestPath + 1);
     if (length == 0 || length > LongestPath)
         return 0;
     path[length] = 0;
-    return length;
+    return ShownForm(path);
 }
 
 unsigned TempFolder(WCHAR *path) {
     if (nine_x) {
         char ansi[MAX_PATH];
         const DWORD length = GetTempPathA(sizeof ansi, ansi);
-        return length > 0 && length < sizeof ansi ? FromAnsi(ansi, path, LongestPath + 1) : 0;
+        return length > 0 && length < sizeof ansi && FromAnsi(ansi, path, LongestPath + 1) ? ShownForm(path) : 0;
     }
     const DWORD length = wide.GetTempPath(LongestPath + 1, path);
-    return length > 0 && length <= LongestPath ? length : 0;
+    return length > 0 && length <= LongestPath ? ShownForm(path) : 0;
+}
+
+unsigned FullPath(const WCHAR *given, WCHAR *path) {
+    if (nine_x) {
+        char ansi[MAX_PATH];
+        char *name = nullptr;
+        const DWORD length = GetFullPathNameA(For9x(given), sizeof ansi, ansi, &name);
+        return length > 0 && length < sizeof ansi && FromAnsi(ansi, path, LongestPath + 1) ? ShownForm(path) : 0;
+    }
+    WCHAR *name = nullptr;
+    const DWORD length = wide.GetFullPathName(given, LongestPath + 1, path, &name);
+    return length > 0 && length <= LongestPath ? ShownForm(path) : 0;
+}
+
+unsigned CommandLine(WCHAR *line, unsigned room) {
+    if (nine_x)
+        return FromAnsi(GetCommandLineA(), line, room);
+    const WCHAR *given = wide.GetCommandLine();
+    unsigned length = 0;
+    for (; given[length] && length + 1 < room; ++length)
+        line[length] = given[length];
+    line[length] = 0;
+    return length;
+}
+
+unsigned ComputerName(WCHAR *name, unsigned room) {
+    // The variable first: logon scripts and remote shells know the computer
+    // by it, and it is what a name of the computer's own choosing is set in.
+    if (nine_x) {
+        char ansi[MAX_PATH];
+        DWORD length = GetEnvironmentVariableA("COMPUTERNAME", ansi, sizeof ansi);
+        if (length == 0 || length >= sizeof ansi) {
+            length = sizeof ansi;
+            if (!GetComputerNameA(ansi, &length))
+                ansi[0] = 0;
+        }
+        return FromAnsi(ansi, name, room);
+    }
+    DWORD length = wide.GetEnvironmentVariable(L"COMPUTERNAME", name, room);
+    if (length > 0 && length < room)
+        return length;
+    length = room;
+    if (!wide.GetComputerName(name, &length)) {
+        name[0] = 0;
+        return 0;
+    }
+    return length;
 }
 
 HANDLE CreateAnyFile(const WCHAR *path, bool inheritable) {
@@ -189,6 +242,15 @@ bool RemoveFile(const WCHAR *path) {
     const WCHAR *form = ForNt(path);
     wide.SetFileAttributes(form, FILE_ATTRIBUTE_NORMAL);
     return wide.DeleteFile(form);
+}
+
+bool MoveToNewName(const WCHAR *from, const WCHAR *to) {
+    if (nine_x) {
+        static char ansi_from[MAX_PATH * 2];
+        lstrcpyA(ansi_from, For9x(from));
+        return MoveFileA(ansi_from, For9x(to));
+    }
+    return wide.MoveFile(ForNt(from), ForNt(to));
 }
 
 bool RemoveFolder(const WCHAR *path) {

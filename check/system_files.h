@@ -33,6 +33,15 @@ void AsciiToWide(const char *ascii, WCHAR *wide, unsigned room);
 unsigned ProgramPath(WCHAR *path);
 // The system's temporary folder with its trailing backslash; its length.
 unsigned TempFolder(WCHAR *path);
+// A path as given (on the command line: relative, perhaps) made full; its
+// length, 0 when it cannot be.
+unsigned FullPath(const WCHAR *given, WCHAR *path);
+
+// The program's command line, whole, in line (room units); its length.
+unsigned CommandLine(WCHAR *line, unsigned room);
+// This computer's name (room units with the end); its length, 0 when none is
+// known.
+unsigned ComputerName(WCHAR *name, unsigned room);
 
 HANDLE OpenToRead(const WCHAR *path);
 // Fails while any other handle holds the file open.
@@ -43,6 +52,9 @@ HANDLE CreateAnyFile(const WCHAR *path, bool inheritable);
 bool MakeFolder(const WCHAR *path);
 bool RemoveFile(const WCHAR *path);
 bool RemoveFolder(const WCHAR *path);
+// Renames a file; fails when a file of the new name exists, so that of two
+// writers into one folder neither replaces the other's.
+bool MoveToNewName(const WCHAR *from, const WCHAR *to);
 
 // The names in folder (with its trailing backslash) that match pattern
 // ("*" or "sprawdz-*"), files and folders, one call per name; the name is

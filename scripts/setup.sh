@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project builds with, when any is missing;
 # with --for-tests also those that only the tests need (a real browser for
-# the guide's page). Quiet when everything is there; uses sudo when not run
+# the guide's page, a display for the check program's window). Quiet when everything is there; uses sudo when not run
 # as root.
 set -euo pipefail
 
@@ -13,7 +13,7 @@ packages=(
     osslsigncode openssl
 )
 if [ "${1:-}" = --for-tests ]; then
-    packages+=(chromium)
+    packages+=(chromium xvfb)
 fi
 
 missing=()

@@ -46,6 +46,9 @@ KERNEL32_FUNCTIONS = {
     # it in a job first (the wide functions and the job's are looked up at
     # run time, on the systems that have them).
     "DuplicateHandle", "GetCurrentThread", "ResumeThread", "SetConsoleCtrlHandler", "SuspendThread",
+    # For many computers: a report named by the computer's name, into a
+    # folder given on the command line, renamed into place once written.
+    "GetComputerNameA", "GetEnvironmentVariableA", "GetFullPathNameA", "MoveFileA",
     # The field host that the check program carries (check/field_host)
     # imports only functions named above.
 }

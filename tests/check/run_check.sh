@@ -40,6 +40,7 @@ case $case_name in
 polish_folder) place="$work/Pobrane/Wtyczka ąęłśŻ" ;;
 cyrillic_folder) place="$work/Загрузки/Плагин" ;;
 long_folder) place="$work/$(printf 'd%.0s' {1..250})" ;;
+unc_share) place="$work/udzial" ;;
 esac
 if [ "$place" != "$work" ]; then
     mkdir -p "$place"
@@ -72,11 +73,29 @@ stray_veltra() {
 report=$work/stdout.bin
 errors=$work/stderr.bin
 elapsed=0
+# The option that asks for the report on standard output, in any case and
+# with either sign; options after it; the program as it is started, when
+# not by its path on drive Z:.
+report_option=/raport
+extra_options=()
+program_path=
+# Programs under Wine as $run starts them, with Wine telling on standard
+# error of every dialog box made: the verdict's window, which neither
+# /raport nor /cicho may show.
+# Run in the subshell that then starts wine.
+watch_dialogs() {
+    wine_prefix=$prefix
+    . "$(dirname "$0")/../../scripts/wine_settings.sh"
+    export WINEDEBUG=-all,trace+dialog
+}
+no_window() { # the standard error of a run
+    ! grep -qa ':trace:dialog:' "$1" || fail "a window was made: $(grep -a -m1 ':trace:dialog:' "$1")"
+}
 run_once() { # [command before the program...]: exit code in $status, seconds taken in $elapsed
     status=0
     local start=$SECONDS
-    (cd "$work" && exec timeout 110 "$run" "$@" "$(winepath "$package/sprawdz.exe")" /raport \
-        </dev/null >"$report" 2>"$errors") &
+    (cd "$work" && watch_dialogs && exec timeout 110 wine "$@" "${program_path:-$(winepath "$package/sprawdz.exe")}" \
+        $report_option "${extra_options[@]}" </dev/null >"$report" 2>"$errors") &
     local check=$!
     while kill -0 $check 2>/dev/null; do
         found=$(stray_veltra)
@@ -88,6 +107,14 @@ run_once() { # [command before the program...]: exit code in $status, seconds ta
 }
 winepath() { # a Unix path as the check sees it, on drive Z:
     printf 'Z:%s' "${1//\//\\}"
+}
+# \\serwer\SHARE reaches the Unix folder FOLDER, through Wine's folder of
+# shared folders; the link goes when the test ends.
+share_as() { # SHARE FOLDER
+    share_link=$prefix/dosdevices/unc/serwer/$1
+    mkdir -p "$(dirname "$share_link")"
+    ln -sfn "$2" "$share_link"
+    trap 'rm -f "$share_link"' EXIT
 }
 
 # A letter that Windows-1250 lacks shows as '?' in the report.
@@ -155,6 +182,7 @@ after_the_run() { # [folder of the saved report, "" for none [, that folder as t
     fi
     found=$(stray_veltra)
     [ -z "$found" ] || fail "after the run, a VELTRA.dll outside the temporary folder: $found"
+    no_window "$errors"
 }
 
 # The registry as exported, one "key|value line" each, so that a value
@@ -319,6 +347,92 @@ interrupt_once() {
     grep -qaF -- "$(in_1250 "Sprawdzenie przerwano")" "$errors" || fail "standard error does not say it was interrupted"
 }
 
+# Ten computers check at once from one shared folder, silently, each saving
+# its report into one shared folder of reports; one of them has no
+# temporary folder. Then the summary of that folder: a line a computer, its
+# latest report's, failures first.
+many_computers() {
+    share_as wspolny "$work"
+    local reports=$work/raporty n status_of
+    mkdir "$reports"
+    local program="\\\\serwer\\wspolny\\$package_name\\sprawdz.exe" to="\\\\serwer\\wspolny\\raporty"
+    computer_check() { # N [settings before the program]: its exit code in status-N
+        local code=0
+        (cd "$work" && watch_dialogs && timeout 110 wine cmd /c "set COMPUTERNAME=PC-$1&& ${2:-}$program /CICHO -raport-do $to" \
+            </dev/null >"$work/out-$1" 2>"$work/err-$1") || code=$?
+        echo $code >"$work/status-$1"
+    }
+    # An earlier report of PC-01, which the summary leaves out.
+    computer_check 01
+    for n in 01 02 03 04 05 06 07 08 09 10; do
+        if [ $n = 07 ]; then
+            computer_check $n "set TEMP=C:\\brak&& set TMP=C:\\brak&& " &
+        else
+            computer_check $n &
+        fi
+    done
+    wait
+    for n in 01 02 03 04 05 06 07 08 09 10; do
+        status_of=$(cat "$work/status-$n")
+        [ "$status_of" = "$([ $n = 07 ] && echo $not_possible_here || echo $passed)" ] ||
+            fail "PC-$n: exit code $status_of"
+        [ ! -s "$work/out-$n" ] && [ ! -s "$work/err-$n" ] || fail "PC-$n said something though silent: $(cat "$work/out-$n" "$work/err-$n")"
+        local saved
+        saved=$(cd "$reports" && ls | grep -c "^sprawdz-PC-$n-[0-9]\{8\}-[0-9]\{6\}\(-[0-9]*\)\?\.txt\$" || true)
+        [ "$saved" = "$([ $n = 01 ] && echo 2 || echo 1)" ] || fail "PC-$n: $saved reports in $(ls "$reports")"
+        grep -qaxF "Komputer: PC-$n"$'\r' "$reports"/sprawdz-PC-$n-*.txt || fail "PC-$n's report does not name it"
+    done
+    [ "$(cd "$reports" && ls | grep -cv '^sprawdz-PC-[0-9]*-.*\.txt$')" = 0 ] || fail "other files in the folder of reports: $(ls "$reports")"
+    [ "$(cd "$package" && ls)" = "$before" ] || fail "the checks left files beside the program"
+
+    # Reports of computers on which the plug-in misbehaved and the package
+    # was wrong, made from a real one; one that is no report; one file of
+    # another name, which is not read.
+    local model
+    model=$(ls "$reports"/sprawdz-PC-02-*.txt)
+    local code_line
+    code_line=$(in_1250 "Kod wyjścia: ")
+    LC_ALL=C sed "s/^Komputer: PC-02/Komputer: PC-ZLY/; s/^${code_line}0/${code_line}1/" "$model" \
+        >"$reports/sprawdz-PC-ZLY-20240101-000000.txt"
+    LC_ALL=C sed "s/^Komputer: PC-02/Komputer: PC-PAKIET/; s/^${code_line}0/${code_line}2/" "$model" \
+        >"$reports/sprawdz-PC-PAKIET-20240101-000000.txt"
+    printf 'nie raport\r\n' >"$reports/sprawdz-uszkodzony.txt"
+    cp "$model" "$reports/notatki.txt"
+    local windows minute
+    program_path=$program report_option=/zestawienie extra_options=("$to")
+    run_once
+    exit_code $misbehaves
+    long=$(LC_ALL=C awk '{ sub(/\r$/, "") } length($0) > 78 { print length($0) ": " $0 }' "$report")
+    [ -z "$long" ] || fail "summary lines longer than 78 characters:"$'\n'"$long"
+    has "Komputery: 13; wtyczka działa: 9, nie działa: 1, zły pakiet: 1, bez sprawdzenia: 1, przerwane: 0, raporty nieczytelne: 1."
+    has "Pominięto starsze raporty tych samych komputerów: 1."
+    # The rows: computer, verdict, and for a report that says it, its
+    # minute and its Windows.
+    local expected="PC-ZLY|NIE DZIAŁA
+PC-PAKIET|ZŁY PAKIET
+?|NIECZYTELNY
+PC-07|BEZ SPRAWDZENIA"
+    for n in 01 02 03 04 05 06 08 09 10; do expected+=$'\n'"PC-$n|działa"; done
+    local rows
+    rows=$(iconv -f CP1250 -t UTF-8 "$report" | tr -d '\r' | sed -n '/^Komputer  *Wynik/,/^$/p' | tail -n +2 |
+        sed 's/^\(\S*\)  *\(NIE DZIAŁA\|ZŁY PAKIET\|NIECZYTELNY\|BEZ SPRAWDZENIA\|działa\) .*/\1|\2/')
+    [ "$rows" = "$expected" ] || fail "the summary's rows are:"$'\n'"$rows"$'\n'"not:"$'\n'"$expected"
+    # Each report's own Windows: a test that runs sprawdz.exe as another
+    # Windows may do so while these run.
+    for n in 02 07 10; do
+        minute=$(grep -a '^Data sprawdzenia: ' "$reports"/sprawdz-PC-$n-*.txt | cut -c19-34)
+        windows=$(flat "$reports"/sprawdz-PC-$n-*.txt | grep -ao 'rodzina \(NT\|9x\) (Windows [^)]*)' |
+            sed 's/.*(Windows //; s/)//')
+        iconv -f CP1250 -t UTF-8 "$report" | tr -d '\r' | grep -qx "PC-$n  *[A-Za-złŁęĘ ]* $minute  $windows" ||
+            fail "PC-$n's row lacks its time $minute and Windows $windows"
+    done
+    grep -qa '^?  *NIECZYTELNY  *sprawdz-uszkodzony\.txt' "$report" || fail "the unreadable report is not named"
+    local summary
+    summary=$(ls "$reports"/zestawienie-*.txt)
+    cmp -s "$summary" "$report" || fail "the saved summary $summary is not what stdout showed"
+    grep -qaF "$to\\$(basename "$summary")" "$errors" || fail "standard error does not name the summary's file"
+}
+
 case $case_name in
 passes)
     registry_export "$work/registry_before.reg"
@@ -358,6 +472,7 @@ damaged_dll)
     # The last byte of the file, in no code: only the checksum tells.
     size=$(stat -c %s "$package/opakzb.dll")
     printf '\x5a' | dd of="$package/opakzb.dll" bs=1 seek=$((size - 1)) conv=notrunc status=none
+    report_option=/RAPORT
     run_once
     verdict_package
     has "   USZKODZONY  opakzb.dll"
@@ -434,6 +549,7 @@ missing_dll)
     printf 'earlier report\r\n' >"$package/sprawdz-raport.txt"
     before=$(cd "$package" && ls)
     report_name=sprawdz-raport-2.txt
+    report_option=-raport
     run_once
     verdict_package
     has "   BRAK        opakzb.dll"
@@ -594,6 +710,59 @@ win81 wersja 6.3, kompilacja 9600, rodzina NT (Windows 8.1)
 win10 wersja 10.0, kompilacja 18362, rodzina NT (Windows 10 albo 11); GetVersion 0x47BA000A
 EOF
     ;;
+unc_share)
+    # Started from a shared folder: every path of the package stays one of
+    # that folder, and the report goes beside the program there.
+    share_as udzial "$place"
+    program_path="\\\\serwer\\udzial\\$package_name\\sprawdz.exe"
+    run_once
+    passes
+    has_path "Program sprawdzający: $program_path"
+    after_the_run "$package" "\\\\serwer\\udzial\\$package_name" ;;
+report_lost_at_end)
+    # The report's folder, given after /raport-do, takes a report when the
+    # check starts, and is gone when the check ends: the plug-in printed
+    # right, but no report stands anywhere, and that is no pass.
+    reports=$work/raporty
+    mkdir "$reports"
+    TAKEN_REPORT_FOLDER=$(winepath "$reports")
+    export TAKEN_REPORT_FOLDER
+    extra_options=(/raport-do "$TAKEN_REPORT_FOLDER")
+    run_once
+    exit_code $not_possible_here
+    documents_and_modes
+    [ ! -e "$reports" ] || fail "the plug-in did not take the report's folder away"
+    has "Nie udało się zapisać pliku raportu ani w folderze podanym po /raport-do, ani w folderze tymczasowym."
+    [ "$(tail -1 "$report" | tr -d '\r')" = "$(in_1250 "Kod wyjścia: 3")" ] || fail "the report does not end with exit code 3"
+    after_the_run "" ;;
+unc_as_windows_98)
+    # The 9x family's ANSI functions with a shared folder: the program there,
+    # its report into a shared folder of reports, and their summary.
+    share_as udzial98 "$work"
+    key='HKCU\Software\Wine\AppDefaults\sprawdz.exe'
+    trap '"$run" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true; rm -f "$share_link"' EXIT
+    "$run" reg add "$key" /v Version /d win98 /f </dev/null >/dev/null 2>&1
+    mkdir "$work/raporty"
+    reports="\\\\serwer\\udzial98\\raporty"
+    program_path="\\\\serwer\\udzial98\\$package_name\\sprawdz.exe"
+    extra_options=(/raport-do "$reports")
+    run_once
+    has "rodzina 9x (Windows 98)"
+    passes
+    has_path "Program sprawdzający: $program_path"
+    report_name=$(cd "$work/raporty" && ls)
+    [[ $report_name =~ ^sprawdz-[^-]+-[0-9]{8}-[0-9]{6}\.txt$ ]] || fail "the report is named '$report_name'"
+    cp "$work/raporty/$report_name" "$work/saved_report"
+    after_the_run "$work/raporty" "$reports"
+    cp "$work/saved_report" "$work/raporty/$report_name"
+    report_option=/zestawienie extra_options=("$reports")
+    run_once
+    exit_code $passed
+    [ "$(grep -ac '  działa  ' <(iconv -f CP1250 -t UTF-8 "$report"))" = 1 ] || fail "the summary has no one line of a pass"
+    has "  98"
+    no_window "$errors" ;;
+many_computers)
+    many_computers ;;
 *) echo "unknown case $case_name" >&2; exit 2 ;;
 esac
 
