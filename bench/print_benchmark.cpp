@@ -1,8 +1,9 @@
 // What a printout costs the plug-in: documents of 100 to 100,000 lines printed
 // through the real opakzb.dll in the stand-in host, timed piece by piece as
 // the host drives them (the begin event's computation, then the quantity
-// cells one by one). A report, not a test: it prints its figures and passes or
-// fails nothing.
+// cells one by one), under each x87 mode that hosts leave
+// (cmake/host_fpu_modes.txt). A report, not a test: it prints its figures and
+// passes or fails nothing.
 //
 // The stand-in is quiet while the pieces are timed: its entry points then log
 // nothing, as a real host's do not, and what is timed is mostly the plug-in's.
@@ -11,15 +12,18 @@
 // of each line's record (quantity and keys) in the same order, so that the
 // cache misses on the host's own records, which grow with the document and
 // with a shuffled order, are charged to the host. The plug-in's own share is
-// what remains. Two yardsticks, measured in the same run: one bare
+// what remains. Two yardsticks, measured in the same run and mode: one bare
 // snprintf("%.3f") of the same quantity, and the floor, the least work that a
 // cell needs (read the record, one lookup in a compact table, one division
-// rounded by FISTP, two integer formats, one copy), in the same order. Every
-// figure is the best of several trials.
+// rounded by FISTP, two integer formats, one copy), in the same order; the
+// begin event has a floor of its own (read the line's keys and quantity, one
+// lookup, one division, one addition). Every figure is the best of several
+// trials.
 //
 // Run: bash scripts/run-benchmark.sh (builds first; the program must stand
 // beside opakzb.dll and VELTRA.dll).
 #include "frame/host_ordinals.h"
+#include "host_fpu_modes.h"
 #include "print/host_records.h"
 #include "print/package_arithmetic.h"
 #include "standin/standin_control.h"
@@ -42,7 +46,7 @@ namespace {
 constexpr int32_t SizesOfDocuments[] = {100, 1000, 10000, 100000};
 constexpr int SizeCount = sizeof SizesOfDocuments / sizeof SizesOfDocuments[0];
 constexpr int64_t CellsPerMeasurement = 300000;
-constexpr int64_t LinesPerMeasurement = 200000;
+constexpr int64_t LinesPerMeasurement = 1000000; // 10 begin events a trial at 100,000 lines: one that nothing interrupted
 constexpr int Trials = 5; // the best of them is reported
 
 using CellCallback = int32_t(__stdcall *)(int32_t request, void *field, char *text, uint32_t unused);
@@ -62,15 +66,21 @@ void Bind(Function &function, uint32_t ordinal) {
     function = HostEntryPoint<Function>(static_cast<WORD>(ordinal));
 }
 
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
+// The counter's ticks, as an integer: under a host's single precision a
+// double of the whole count would keep none of its last digits.
+int64_t Ticks() {
     LARGE_INTEGER now;
     QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+    return now.QuadPart;
+}
+
+double SecondsSince(int64_t start) {
+    static const double frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return static_cast<double>(f.QuadPart);
+    }();
+    return static_cast<double>(Ticks() - start) / frequency;
 }
 
 // The stock item of line i when every line has one of its own: keys of both
@@ -79,9 +89,8 @@ int16_t ItemKeyHighOf(int32_t i) { return static_cast<int16_t>(1 + i / 65536); }
 int16_t ItemKeyLowOf(int32_t i) { return static_cast<int16_t>(i % 65536 - 32768); }
 
 // A document as the host hands it to the begin event, with its quantity
-// column. Every line has a stock item of its own (each lookup finds a
-// different entry, the last line's at the end of the table) or, with
-// oneItem, all lines share one item (whose entry is the first).
+// column. Every line has a stock item of its own: each lookup finds a
+// different entry, the last line's at the end of the table.
 struct Document {
     std::vector<DocLine> lines;
     std::vector<DocLine *> pointers;
@@ -92,15 +101,15 @@ struct Document {
     ColumnStyle style{};
     ColumnAttributes attributes{};
 
-    Document(int32_t count, bool oneItem) : lines(static_cast<size_t>(count)), lineCount(count) {
+    explicit Document(int32_t count) : lines(static_cast<size_t>(count)), lineCount(count) {
         for (int32_t i = 0; i < count; ++i) {
             DocLine &line = lines[static_cast<size_t>(i)];
             std::memset(&line, 0, sizeof line);
             // The same hundred quantities in every document: only the lookup
             // differs between the sizes.
             line.quantity = 1000 + 7 * (i % 100);
-            line.itemKeyHigh = oneItem ? ItemKeyHighOf(0) : ItemKeyHighOf(i);
-            line.itemKeyLow = oneItem ? ItemKeyLowOf(0) : ItemKeyLowOf(i);
+            line.itemKeyHigh = ItemKeyHighOf(i);
+            line.itemKeyLow = ItemKeyLowOf(i);
             pointers.push_back(&line);
         }
         column.columnCode = StandinColumnCode;
@@ -153,6 +162,7 @@ const char *const OrderNames[OrderCount] = {"in order", "shuffled", "shuffled+"}
 struct Figures {
     double computedLine;           // the begin event, per line
     double lineHost;               // the host's share of one computed line
+    double lineFloor;              // the least work of a computed line
     double cell[OrderCount];       // one quantity cell
     double cellHost[OrderCount];   // the host's share of it: its records read, its calls
     double floor[OrderCount];      // the least work of a cell, in the same order
@@ -163,41 +173,44 @@ struct Figures {
     double lineOwn() const { return computedLine - lineHost; }
 };
 
-// The floor's table: the factors by item key, open addressing over twice the
-// keys, the slot taken from the top bits of the key's product with 2^32 / the
-// golden ratio. A slot holds the key and the factor side by side, 16 bytes
-// from a multiple of 16, so that a lookup reads one cache line.
+// The floor's table: as compact as the plug-in's index, and least work to
+// look in. Open addressing over five fourths of the keys and more (a power
+// of two), a slot of 8 bytes holding the key and the factor as the divisor of
+// thousandths into hundredths of packages, a 32-bit integer, so that one
+// integer division makes the packages; the slot is the key's lowest bits,
+// so that the keys of this benchmark's lines, which follow each other in line
+// order, stand in slots that follow each other and never collide.
 struct FloorTable {
-    struct alignas(16) Slot {
-        uint32_t key; // 0: a free slot (no item key is 0:0 here)
-        double factor;
+    struct Slot {
+        uint32_t key;          // 0: a free slot (no item key is 0:0 here)
+        int32_t tenfoldFactor; // thousandths per hundredth of a package
     };
     std::vector<Slot> slots;
-    uint32_t shift = 32;
+    uint32_t mask = 0;
 
     static uint32_t KeyOf(const DocLine &line) {
         return static_cast<uint32_t>(static_cast<uint16_t>(line.itemKeyHigh)) << 16 |
                static_cast<uint16_t>(line.itemKeyLow);
     }
-    explicit FloorTable(const std::vector<DocLine> &lines, double factor) {
-        uint32_t bits = 1;
-        while ((size_t(1) << bits) < 2 * lines.size())
-            bits++;
-        shift = 32 - bits;
-        slots.assign(size_t(1) << bits, Slot{0, 0.0});
+    FloorTable(const std::vector<DocLine> &lines, int32_t factor) {
+        size_t count = 2;
+        while (4 * count < 5 * lines.size())
+            count *= 2;
+        mask = static_cast<uint32_t>(count - 1);
+        slots.assign(count, Slot{0, 0});
         for (const DocLine &line : lines) {
             uint32_t slot = SlotOf(KeyOf(line));
             while (slots[slot].key != 0 && slots[slot].key != KeyOf(line))
-                slot = (slot + 1) & static_cast<uint32_t>(slots.size() - 1);
-            slots[slot] = {KeyOf(line), factor};
+                slot = (slot + 1) & mask;
+            slots[slot] = {KeyOf(line), 10 * factor};
         }
     }
-    uint32_t SlotOf(uint32_t key) const { return key * 2654435769u >> shift; }
-    const double &Find(uint32_t key) const {
+    uint32_t SlotOf(uint32_t key) const { return key & mask; }
+    const int32_t &Find(uint32_t key) const {
         uint32_t slot = SlotOf(key);
         while (slots[slot].key != key)
-            slot = (slot + 1) & static_cast<uint32_t>(slots.size() - 1);
-        return slots[slot].factor;
+            slot = (slot + 1) & mask;
+        return slots[slot].tenfoldFactor;
     }
 };
 
@@ -223,16 +236,13 @@ char *FloorFixed(char *at, int32_t value, int decimals) {
 }
 
 // The least work of a cell with packages: the record read, the factor looked
-// up, the packages in hundredths rounded by the FPU, two integer formats and
-// the copy into the host's buffer.
+// up, the packages in hundredths by one division rounded by the FPU in the
+// host's mode, two integer formats and the copy into the host's buffer.
 void FloorCell(const DocLine &line, const FloorTable &table, char *text) {
-    const double &factor = table.Find(FloorTable::KeyOf(line));
+    const int32_t &tenfold = table.Find(FloorTable::KeyOf(line));
     const int32_t quantity = line.quantity;
     int32_t hundredths;
-    const int32_t tenths = 10; // thousandths to hundredths of packages
-    __asm__("fildl %1\n\tfdivl %2\n\tfidivl %3\n\tfistpl %0"
-            : "=m"(hundredths)
-            : "m"(quantity), "m"(factor), "m"(tenths));
+    __asm__("fildl %1\n\tfidivl %2\n\tfistpl %0" : "=m"(hundredths) : "m"(quantity), "m"(tenfold));
     char cell[64];
     char *at = cell;
     *at++ = ' ';
@@ -244,17 +254,28 @@ void FloorCell(const DocLine &line, const FloorTable &table, char *text) {
     std::memcpy(text, cell, static_cast<size_t>(at - cell));
 }
 
-Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
+// The least work of a computed line: the line's keys and quantity read, one
+// lookup, one division and one addition to the total.
+void FloorLine(const DocLine &line, const FloorTable &table, double &total) {
+    const int32_t &tenfold = table.Find(FloorTable::KeyOf(line));
+    const int32_t quantity = line.quantity;
+    __asm__("fildl %1\n\tfidivl %2\n\tfaddl %0\n\tfstpl %0" : "+m"(total) : "m"(quantity), "m"(tenfold));
+}
+
+constexpr int32_t DocumentFactor = 12; // every item's "nazwa skr. dla kasy"
+
+Figures Measure(int32_t count, const HostEntries &host) {
     Figures figures{};
-    Document document(count, oneItem);
+    Document document(count);
     const int64_t computations = std::max<int64_t>(1, LinesPerMeasurement / count);
     const int64_t passes = std::max<int64_t>(1, CellsPerMeasurement / count);
     volatile double sink = 0;
+    const FloorTable floorTable(document.lines, DocumentFactor);
 
     figures.computedLine = BestPerItemOfRuns(computations, count, [&] {
-        const double start = Seconds();
+        const int64_t start = Ticks();
         Raise(document, 2009);
-        const double spent = Seconds() - start;
+        const double spent = SecondsSince(start);
         Raise(document, 2013);
         StandinClearLogs();
         return spent;
@@ -262,13 +283,21 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
     // ... and the host's share of it: the line's keys and quantity read,
     // its item selected and loaded, IsUsable.
     figures.lineHost = BestPerItemOfRuns(computations, count, [&] {
-        const double start = Seconds();
+        const int64_t start = Ticks();
         for (const DocLine *line : document.pointers) {
             *host.itemKeyHigh() = line->itemKeyHigh;
             *host.itemKeyLow() = line->itemKeyLow;
             sink = sink + host.loadItem(-1, 0) + host.isUsable(12.0, 1) + line->quantity;
         }
-        return Seconds() - start;
+        return SecondsSince(start);
+    });
+    figures.lineFloor = BestPerItemOfRuns(computations, count, [&] {
+        const int64_t start = Ticks();
+        double total = 0;
+        for (const DocLine *line : document.pointers)
+            FloorLine(*line, floorTable, total);
+        sink = sink + total;
+        return SecondsSince(start);
     });
 
     // The lines in order, and in an order of no pattern, as a host that
@@ -283,15 +312,14 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
     const std::vector<DocLine *> inLineOrder = document.pointers;
     const auto perCell = [&](const std::vector<DocLine *> &lines, auto cell) {
         return BestPerItemOfRuns(passes, count, [&] {
-            const double start = Seconds();
+            const int64_t start = Ticks();
             for (DocLine *line : lines)
                 cell(*line);
-            return Seconds() - start;
+            return SecondsSince(start);
         });
     };
 
     char text[1024];
-    const FloorTable floorTable(document.lines, 12.0);
     for (int order = 0; order < OrderCount; ++order) {
         const std::vector<DocLine *> &lines = orders[order];
         document.pointers = order == ShuffledRecordsOnly ? lines : inLineOrder;
@@ -316,10 +344,10 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
 
     char bare[64];
     figures.snprintfCell = BestPerItemOfRuns(passes, count, [&] {
-        const double start = Seconds();
+        const int64_t start = Ticks();
         for (const DocLine &line : document.lines)
             sink = sink + std::snprintf(bare, sizeof bare, "%.3f", line.quantity * 0.001);
-        return Seconds() - start;
+        return SecondsSince(start);
     });
 
     std::vector<StandinLine> lines;
@@ -328,53 +356,61 @@ Figures Measure(int32_t count, bool oneItem, const HostEntries &host) {
     const StandinDocument print{"Faktura", lines.data(), count, "uwagi", 3, 2009};
     StandinSetQuiet(0);
     figures.printoutLine = BestPerItem(count, [&] {
-        const double start = Seconds();
+        const int64_t start = Ticks();
         StandinPrintDocument(&print);
-        return Seconds() - start;
+        return SecondsSince(start);
     });
     StandinSetQuiet(1);
     return figures;
 }
 
-// What the plug-in's x87 mode switch costs: the plug-in's own arithmetic of a
-// cell with packages (the quotient; the rest of a cell of whole thousandths
-// is integers) and of a computed line (the addition), each keeping the host's
-// x87 state, switching to the plug-in's mode and putting the host's state
-// back, against the same arithmetic done plainly. Both from the plug-in's own
-// sources, linked in.
+// What the plug-in's x87 mode switch costs where it still stands: around the
+// quotient of a cell whose factor is no whole number (a whole number's is
+// formed in integers, without the x87), and around the begin event's
+// additions to the total, one switch a line against one for a batch of
+// lines, as the plug-in adds them; each beyond the same arithmetic done
+// plainly. From the plug-in's own sources, linked in.
 struct ModeSwitchFigures {
-    double cell; // per cell with packages
-    double line; // per computed line
+    double cell;         // per cell with packages (1 switch)
+    double lineEach;     // per computed line, one switch each
+    double lineBatched;  // per computed line, in batches of PendingLineLimit
 };
 
 ModeSwitchFigures MeasureModeSwitch() {
     constexpr int64_t Items = 1000000;
-    volatile double factor = 12.0; // read anew each time: nothing is folded
+    volatile double factor = 12.5; // read anew each time: nothing is folded
     volatile double sink = 0;
     const auto quantity = [](int64_t i) { return static_cast<int32_t>(1000 + 7 * (i % 100)); };
     const auto timed = [&](auto piece) {
         return BestPerItem(Items, [&] {
-            const double start = Seconds();
+            const int64_t start = Ticks();
             for (int64_t i = 0; i < Items; ++i)
-                piece(quantity(i));
-            return Seconds() - start;
+                piece(i);
+            return SecondsSince(start);
         });
     };
-    const double switchedCell = timed([&](int32_t q) {
+    const double switchedCell = timed([&](int64_t i) {
         double quotient;
         const double f = factor;
-        PackageThousandths(q, f, quotient);
+        PackageThousandths(quantity(i), f, quotient);
         sink = sink + quotient;
     });
-    const double plainCell = timed([&](int32_t q) { sink = sink + static_cast<double>(q) / factor; });
+    const double plainCell = timed([&](int64_t i) { sink = sink + static_cast<double>(quantity(i)) / factor; });
     double total = 0;
-    const double switchedLine = timed([&](int32_t q) {
-        const double f = factor;
-        AddLinePackages(total, q, f);
+    const double f = factor;
+    PendingPackages pending;
+    pending.count = 0;
+    const double eachLine = timed([&](int64_t i) {
+        AddLinePackages(total, pending, quantity(i), f);
+        AddPendingPackages(total, pending);
     });
-    const double plainLine = timed([&](int32_t q) { total = total + static_cast<double>(q) * Thousandth / factor; });
+    const double batchedLine = timed([&](int64_t i) { AddLinePackages(total, pending, quantity(i), f); });
+    AddPendingPackages(total, pending);
+    const double plainLine = timed([&](int64_t i) {
+        total = total + static_cast<double>(quantity(i)) * Thousandth / factor;
+    });
     sink = sink + total;
-    return {switchedCell - plainCell, switchedLine - plainLine};
+    return {switchedCell - plainCell, eachLine - plainLine, batchedLine - plainLine};
 }
 
 std::string Micro(double seconds) {
@@ -388,6 +424,38 @@ std::string Ratio(double value) {
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
 }
+
+void SetThreadControlWord(uint16_t controlWord) { __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(controlWord)); }
+
+uint16_t ThreadControlWord() {
+    uint16_t controlWord;
+    __asm__ volatile("fnstcw %0" : "=m"(controlWord));
+    return controlWord;
+}
+
+constexpr int ModeCount = sizeof HostFpuModes / sizeof HostFpuModes[0];
+
+struct ModeFigures {
+    Figures sizes[SizeCount];
+    ModeSwitchFigures modeSwitch;
+};
+
+// The worst of a ratio over every mode and size, with where it stands.
+struct Worst {
+    double ratio = -1e30;
+    int mode = 0;
+    int size = 0;
+    void Take(double value, int m, int z) {
+        if (value > ratio)
+            *this = Worst{value, m, z};
+    }
+    std::string Text() const {
+        char text[96];
+        std::snprintf(text, sizeof text, "x%.2f (%#06x, %d lines)", ratio, HostFpuModes[mode].control_word,
+                      SizesOfDocuments[size]);
+        return text;
+    }
+};
 
 } // namespace
 
@@ -405,82 +473,105 @@ int main() {
     Bind(host.itemKeyHigh, ItemKeyHighOrdinal);
     Bind(host.loadItem, LoadItemOrdinal);
 
+    char factorText[16];
+    std::snprintf(factorText, sizeof factorText, "%d", DocumentFactor);
     for (int32_t i = 0; i < SizesOfDocuments[SizeCount - 1]; ++i)
-        StandinAddItem(ItemKeyHighOf(i), ItemKeyLowOf(i), "Towar", "12");
+        StandinAddItem(ItemKeyHighOf(i), ItemKeyLowOf(i), "Towar", factorText);
     StandinSetQuiet(1);
 
-    std::printf("Printing through opakzb.dll in the stand-in host; times in microseconds, each the best of\n"
-                "  %d trials of many runs (one pass over the document each).\n"
+    std::printf("Printing through opakzb.dll in the stand-in host, each line its own stock item (a different\n"
+                "  entry for every cell), one table for each x87 mode that hosts leave; times in\n"
+                "  microseconds, each the best of %d trials of many runs (one pass over the document each).\n"
                 "  cell: one quantity cell (render request 4); host: the host's share of it (the line's\n"
                 "  record read, its entry points called with the cell's arguments, in the same order);\n"
                 "  own: the rest, the plug-in's own share; floor: the least work that a cell needs (the\n"
-                "  record read, one lookup in a compact table, one FDIV/FISTP, two integer formats, one\n"
+                "  record read, one lookup in a compact table, one FIDIV/FISTP, two integer formats, one\n"
                 "  copy), in the same order; shuffled+: the cells shuffled as in the row above, and the\n"
                 "  begin event given the lines in that order, so that the factor table follows the cells\n"
                 "  and only the host's records are read out of order;\n"
-                "  line: the begin event's computation, per line, with its host share and own share;\n"
+                "  begin: the begin event's computation, per line, with its host share, its own share and\n"
+                "  the floor of its work (the line's keys and quantity read, one lookup, one division, one\n"
+                "  addition);\n"
                 "  snprintf: one bare snprintf(\"%%.3f\") of the same quantity (MinGW's runtime);\n"
                 "  printout/line: the stand-in's whole printout, logging every call, its own formatting\n"
                 "  and checks included.\n\n",
                 Trials);
-    Figures ownItems[SizeCount];
-    for (bool oneItem : {false, true}) {
-        std::printf("%s\n", oneItem ? "All lines of one stock item (its entry is the first):"
-                                    : "Each line its own stock item (a different entry for every cell):");
-        std::printf("   lines | order     |    cell    host     own   floor | own/floor own/snprintf | "
-                    "snprintf |    line    host     own line-own/snprintf | printout/line\n");
+    const uint16_t ownControlWord = ThreadControlWord();
+    ModeFigures modes[ModeCount];
+    for (int m = 0; m < ModeCount; ++m) {
+        const HostFpuMode &mode = HostFpuModes[m];
+        std::printf("Host mode %#06x: %s\n", mode.control_word, mode.meaning);
+        std::printf("   lines | row       |    cell    host     own   floor | own/floor own/snprintf | snprintf | "
+                    "printout/line\n");
+        StandinSetFpuMode(mode.control_word);
+        SetThreadControlWord(mode.control_word);
         for (int size = 0; size < SizeCount; ++size) {
             const int32_t count = SizesOfDocuments[size];
-            const Figures f = Measure(count, oneItem, host);
-            if (!oneItem)
-                ownItems[size] = f;
+            const Figures f = Measure(count, host);
+            SetThreadControlWord(ownControlWord); // the figures' own arithmetic in the program's mode
+            modes[m].sizes[size] = f;
             for (int order = 0; order < OrderCount; ++order) {
                 const Order o = static_cast<Order>(order);
                 std::printf("  %6d | %-9s |%s%s%s%s | %9s %12s | %s |", count, OrderNames[o],
                             Micro(f.cell[o]).c_str(), Micro(f.cellHost[o]).c_str(), Micro(f.cellOwn(o)).c_str(),
                             Micro(f.floor[o]).c_str(), Ratio(f.cellOwn(o) / f.floor[o]).c_str(),
                             Ratio(f.cellOwn(o) / f.snprintfCell).c_str(), Micro(f.snprintfCell).c_str());
-                if (o == InOrder)
-                    std::printf("%s%s%s %18s |      %s\n", Micro(f.computedLine).c_str(), Micro(f.lineHost).c_str(),
-                                Micro(f.lineOwn()).c_str(), Ratio(f.lineOwn() / f.snprintfCell).c_str(),
-                                Micro(f.printoutLine).c_str());
-                else
-                    std::printf("%44s |\n", "");
+                std::printf(o == InOrder ? "      %s\n" : "\n", Micro(f.printoutLine).c_str());
             }
+            std::printf("  %6d | %-9s |%s%s%s%s | %9s %12s |\n", count, "begin", Micro(f.computedLine).c_str(),
+                        Micro(f.lineHost).c_str(), Micro(f.lineOwn()).c_str(), Micro(f.lineFloor).c_str(),
+                        Ratio(f.lineOwn() / f.lineFloor).c_str(), Ratio(f.lineOwn() / f.snprintfCell).c_str());
             std::fflush(stdout);
+            SetThreadControlWord(mode.control_word);
         }
-        std::printf("\n");
+        modes[m].modeSwitch = MeasureModeSwitch();
+        SetThreadControlWord(ownControlWord);
+        StandinSetFpuMode(0);
+        const ModeSwitchFigures &w = modes[m].modeSwitch;
+        std::printf("  The x87 mode switch beyond the same arithmetic done plainly: per cell of a factor that is\n"
+                    "  no whole number %s; per computed line, one switch a line %s, in batches of %d %s\n\n",
+                    Micro(w.cell).c_str(), Micro(w.lineEach).c_str(), static_cast<int>(PendingLineLimit),
+                    Micro(w.lineBatched).c_str());
+        std::fflush(stdout);
     }
 
-    const ModeSwitchFigures modeSwitch = MeasureModeSwitch();
-    std::printf("The plug-in's own x87 mode around its arithmetic (53-bit precision, exceptions masked, the\n"
-                "host's state put back), beyond the same arithmetic done plainly:\n"
-                "  per cell with packages (1 switch):   %s\n  per computed line (1 switch):        %s\n\n",
-                Micro(modeSwitch.cell).c_str(), Micro(modeSwitch.line).c_str());
-
-    // The summary, for documents whose lines each have an item of their own.
-    const Figures &first = ownItems[0];
-    const Figures &last = ownItems[SizeCount - 1];
-    double worstOwnPerSnprintf = 0;
-    double worstOwnPerFloor = 0;
-    double worstShuffledPerInOrder = 0;
-    double worstFloorShuffledPerInOrder = 0;
-    double worstLinePerSnprintf = 0;
-    for (const Figures &f : ownItems) {
-        worstOwnPerSnprintf = std::max(worstOwnPerSnprintf, f.cellOwn(InOrder) / f.snprintfCell);
-        worstOwnPerFloor = std::max(worstOwnPerFloor, f.cellOwn(InOrder) / f.floor[InOrder]);
-        worstShuffledPerInOrder = std::max(worstShuffledPerInOrder, f.cellOwn(Shuffled) / f.cellOwn(InOrder));
-        worstFloorShuffledPerInOrder = std::max(worstFloorShuffledPerInOrder, f.floor[Shuffled] / f.floor[InOrder]);
-        worstLinePerSnprintf = std::max(worstLinePerSnprintf, f.lineOwn() / f.snprintfCell);
+    // The summary: the worst of each ratio over every mode and size.
+    Worst ownPerSnprintf[OrderCount], ownPerFloor[OrderCount], linePerSnprintf, linePerFloor, unmaskedPerMasked,
+        shuffledPerInOrder, floorShuffledPerInOrder;
+    int masked = 0;
+    int unmasked = 0;
+    for (int m = 0; m < ModeCount; ++m) {
+        if (HostFpuModes[m].control_word == 0x037F)
+            masked = m;
+        if (HostFpuModes[m].control_word == 0x1372)
+            unmasked = m;
     }
-    std::printf("per-cell cost from %d to %d lines: x%.2f (own share x%.2f)\n", SizesOfDocuments[0],
-                SizesOfDocuments[SizeCount - 1], last.cell[InOrder] / first.cell[InOrder],
-                last.cellOwn(InOrder) / first.cellOwn(InOrder));
-    std::printf("own share per cell / snprintf, worst size: x%.2f\n", worstOwnPerSnprintf);
-    std::printf("own share per cell / floor, worst size: x%.2f\n", worstOwnPerFloor);
-    std::printf("own share per cell shuffled / in order, worst size: x%.2f\n", worstShuffledPerInOrder);
-    std::printf("floor shuffled / in order, worst size: x%.2f\n", worstFloorShuffledPerInOrder);
-    std::printf("computed line's own share / snprintf, worst size: x%.2f\n", worstLinePerSnprintf);
+    for (int m = 0; m < ModeCount; ++m)
+        for (int z = 0; z < SizeCount; ++z) {
+            const Figures &f = modes[m].sizes[z];
+            for (Order o : {InOrder, Shuffled}) {
+                ownPerSnprintf[o].Take(f.cellOwn(o) / f.snprintfCell, m, z);
+                ownPerFloor[o].Take(f.cellOwn(o) / f.floor[o], m, z);
+            }
+            linePerSnprintf.Take(f.lineOwn() / f.snprintfCell, m, z);
+            linePerFloor.Take(f.lineOwn() / f.lineFloor, m, z);
+            shuffledPerInOrder.Take(f.cellOwn(Shuffled) / f.cellOwn(InOrder), m, z);
+            floorShuffledPerInOrder.Take(f.floor[Shuffled] / f.floor[InOrder], m, z);
+            if (m == unmasked)
+                unmaskedPerMasked.Take(f.cellOwn(InOrder) / modes[masked].sizes[z].cellOwn(InOrder), m, z);
+        }
+    std::printf("Summary, the worst over every host mode and size (where it stands):\n");
+    std::printf("own share per cell / snprintf, in order: %s\n", ownPerSnprintf[InOrder].Text().c_str());
+    std::printf("own share per cell / snprintf, shuffled: %s\n", ownPerSnprintf[Shuffled].Text().c_str());
+    std::printf("own share per cell / floor, in order: %s\n", ownPerFloor[InOrder].Text().c_str());
+    std::printf("own share per cell / floor, shuffled: %s\n", ownPerFloor[Shuffled].Text().c_str());
+    std::printf("own share per cell shuffled / in order: %s\n", shuffledPerInOrder.Text().c_str());
+    std::printf("floor shuffled / in order: %s\n", floorShuffledPerInOrder.Text().c_str());
+    std::printf("own share per cell under %#06x / under %#06x, in order: %s\n",
+                HostFpuModes[unmasked].control_word, HostFpuModes[masked].control_word,
+                unmaskedPerMasked.Text().c_str());
+    std::printf("computed line's own share / snprintf: %s\n", linePerSnprintf.Text().c_str());
+    std::printf("computed line's own share / its floor: %s\n", linePerFloor.Text().c_str());
     std::fflush(stdout);
 
     StandinSetQuiet(0);

@@ -23,11 +23,11 @@ size_t ComposeQuantityCell(char *buffer, size_t size, double units, int decimals
 // The same cell straight from the host's rounded thousandths (the bits of the
 // doubles that RoundValue gave, which the FPU need not see), composed from
 // integers, when that gives exactly ComposeQuantityCell's text of thousandths
-// × 0.001: both numbers whole and below 2^31 in magnitude, decimals from 0 to
-// 9, and no tie at the last decimal shown (there the product's own rounding
-// error decides). True when the text, at most MaxWholeCellLength characters
-// and its terminator, is in text; false, with nothing written, for every
-// other cell.
+// × 0.001: both numbers whole and at most 2^31 in magnitude, and decimals from
+// 0 to 9. A tie at the last decimal shown goes the way the text of the
+// product's double takes it. True when the text, at most MaxWholeCellLength
+// characters and its terminator, is in text; false, with nothing written,
+// for every other cell.
 inline constexpr size_t MaxWholeCellLength = 32;
 bool ComposeWholeThousandthsCell(char *text, uint64_t unitThousandths, int decimals, bool withPackages,
                                  uint64_t packageThousandths);

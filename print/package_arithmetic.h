@@ -9,9 +9,25 @@
 #include <cstddef>
 #include <cstdint>
 
-// total += quantity × 0.001 ÷ factor: a line's packages, unrounded, added to
-// the document's total; the quantity is in thousandths of a unit.
-void AddLinePackages(double &total, int32_t quantity, const double &factor);
+// The lines whose packages the begin event has yet to add to the document's
+// total. A switch of mode costs as much as the arithmetic of a dozen lines,
+// and under a host word with other exception masks as much as that of a
+// hundred, so the lines wait here and go to the total together, in their
+// order, in one switch: the same operations on the same doubles as one
+// switch a line, each sum stored as a double, so the total is the same.
+inline constexpr int32_t PendingLineLimit = 64;
+struct PendingPackages {
+    int32_t count;
+    int32_t quantities[PendingLineLimit];  // thousandths of a unit
+    const double *factors[PendingLineLimit]; // in the factor table, which stays while they wait
+};
+
+// Keeps a line's quantity and factor in pending; when it is full, first adds
+// the lines kept to the total.
+void AddLinePackages(double &total, PendingPackages &pending, int32_t quantity, const double &factor);
+// total += quantity × 0.001 ÷ factor for each line kept, in their order: the
+// lines' packages, unrounded, added to the document's total. Empties pending.
+void AddPendingPackages(double &total, PendingPackages &pending);
 
 // quotient = quantity ÷ factor: a line's packages in thousandths, before the
 // host rounds them.

@@ -55,6 +55,8 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
     const int16_t keptHigh = canSelect ? *keptHighCell : 0;
 
     double total = 0.0;
+    PendingPackages pending;
+    pending.count = 0;
     for (int32_t i = 0; canSelect && i < lineCount; ++i) {
         const DocLine &line = *lines[i];
         if (line.itemKeyHigh == 0)
@@ -74,8 +76,9 @@ int32_t ObliczIloscOpakowanZbiorczych(DocLine **lines, int32_t lineCount) {
         std::memcpy(&entry.unitsPerPackage, &factorBits, sizeof factorBits);
         entry.itemKeyHigh = line.itemKeyHigh;
         entry.itemKeyLow = line.itemKeyLow;
-        AddLinePackages(total, line.quantity, entry.unitsPerPackage);
+        AddLinePackages(total, pending, line.quantity, entry.unitsPerPackage);
     }
+    AddPendingPackages(total, pending);
 
     IndexPackageFactorTable();
 

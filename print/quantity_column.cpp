@@ -5,6 +5,7 @@
 #include "frame/frame.h"
 #include "frame/host_api.h"
 #include "print/cell_text.h"
+#include "print/double_arithmetic.h"
 #include "print/double_bits.h"
 #include "print/host_double_calls.h"
 #include "print/package_arithmetic.h"
@@ -27,6 +28,9 @@ int16_t QuantityDecimals() {
 
 // What a line whose item has no entry divides by, should the host admit it.
 const double NoFactor = 0.0;
+
+// 2^53: the doubles from it on are all whole numbers.
+constexpr uint64_t FirstDoubleWithoutFraction = uint64_t(ExponentBias + MantissaBits + 1) << MantissaBits;
 
 uint8_t TakenOverStyleCode() { return static_cast<uint8_t>(ColumnStyleCode); }
 
@@ -119,26 +123,36 @@ extern "C" int32_t __stdcall RenderQuantityCell(int32_t request, void *field, ch
     auto *line = reinterpret_cast<const DocLine *>(static_cast<char *>(field) - offsetof(DocLine, quantity));
 
     // A line without a stock item has no packages, but still a quantity: it
-    // shows the quantity alone, as a line whose item has no factor does. The
-    // factor stays in memory until the division, in the plug-in's mode, loads
-    // it (package_arithmetic.h); the host gets it as bits.
+    // shows the quantity alone, as a line whose item has no factor does. A
+    // whole-number factor, nearly every one, divides in integers; any other
+    // stays in memory until the division, in the plug-in's mode, loads it
+    // (package_arithmetic.h). The host gets every number as bits.
     const bool hasItem = line->itemKeyHigh != 0;
     const PackageFactor *entry = hasItem ? FindPackageFactorEntry(line->itemKeyHigh, line->itemKeyLow) : nullptr;
     const double &factor = entry != nullptr ? entry->unitsPerPackage : NoFactor;
-    bool withPackages = hasItem && IsUsableBits(BitsOf(factor), RoundThousandths) != 0;
+    const uint64_t factorBits = BitsOf(factor);
+    bool withPackages = hasItem && IsUsableBits(factorBits, RoundThousandths) != 0;
     double packageThousandths = 0.0;
     if (withPackages) {
-        double quotient;
-        PackageThousandths(line->quantity, factor, quotient);
-        const uint64_t quotientBits = BitsOf(quotient);
-        // A quotient past the range of doubles is no number the host can
-        // round: the line shows its quantity alone, as one without a usable
-        // factor does.
-        withPackages = !IsInfiniteBits(quotientBits);
+        uint64_t quotientBits;
+        WholeFactor whole;
+        if (WholeFactorOf(factorBits, whole)) {
+            quotientBits = QuotientBits(line->quantity, whole);
+        } else {
+            double quotient;
+            PackageThousandths(line->quantity, factor, quotient);
+            quotientBits = BitsOf(quotient);
+        }
+        // From 2^53 on a double has no fraction left to round, and no count
+        // of packages means anything; a host that rounds through a 64-bit
+        // integer traps or answers nonsense from 2^63 on, and past the range
+        // of doubles there is no number at all. The line shows its quantity
+        // alone, as one without a usable factor does.
+        withPackages = (quotientBits & ~SignBit) < FirstDoubleWithoutFraction;
         if (withPackages)
             packageThousandths = RoundValueBits(quotientBits, RoundThousandths);
     }
-    const double unitThousandths = RoundValue(static_cast<double>(line->quantity), RoundThousandths);
+    const double unitThousandths = RoundValueBits(BitsOfInteger(line->quantity), RoundThousandths);
     const int decimals = QuantityDecimals();
 
     // Whole thousandths, the cells of nearly every document, are composed

@@ -1,8 +1,10 @@
 # The print augmentation's sources, named once for the plug-in's build, its
 # tests, the benchmark and the native fuzz build (which includes this file too).
 set(print_dir ${CMAKE_CURRENT_LIST_DIR})
-# The number texts: reading a factor, writing fixed decimals and a cell; plain C++.
-set(PRINT_NUMBER_TEXT_SOURCES ${print_dir}/number_text.cpp ${print_dir}/cell_text.cpp)
+# The number texts: reading a factor, writing fixed decimals and a cell, and
+# the double arithmetic of whole-number factors in integers; plain C++.
+set(PRINT_NUMBER_TEXT_SOURCES ${print_dir}/number_text.cpp ${print_dir}/cell_text.cpp
+    ${print_dir}/double_arithmetic.cpp)
 # The package arithmetic under the plug-in's x87 mode.
 set(PRINT_ARITHMETIC_SOURCES ${print_dir}/package_arithmetic.cpp)
 # The hook of the sales-document table and what it does with the host's records.

@@ -10,11 +10,14 @@
 // so that nothing moves across them.
 #include "frame/fpu_mode.h"
 #include "host_fpu_modes.h"
+#include "tests/frame/other_rounding_fpu_modes.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -111,6 +114,10 @@ TEST(FpuSwitch, HostGetsItsControlWordAndExactlyItsOwnFlagsBack) {
         {"unmasked exceptions, clean, overflow raised", 0x1372, 0, &RaisesOverflow},
         {"unmasked exceptions, masked flag set, invalid raised", 0x1372, Precision, &RaisesInvalid},
         {"an unmasked zero-divide pending", 0x1372, ZeroDivide | Pending, &RaisesPrecision},
+        {"double precision rounding down, precision raised", 0x067F, 0, &RaisesPrecision},
+        {"double precision rounding up, nothing raised", 0x0A7F, 0, &RaisesNothing},
+        {"double precision toward zero, host's flag, precision raised", 0x0E7F, Underflow, &RaisesPrecision},
+        {"extended precision toward zero, overflow raised", 0x0F7F, 0, &RaisesOverflow},
     };
     for (const auto &c : cases) {
         LoadState(c.control, c.status);
@@ -132,7 +139,8 @@ TEST(FpuSwitch, HostGetsItsControlWordAndExactlyItsOwnFlagsBack) {
     }
 }
 
-// Every sticky flag preset by the host, in each host's mode, with the
+// Every sticky flag preset by the host, in each host's mode and in words that
+// round otherwise, with the
 // arithmetic raising nothing, precision (the cell's division) or overflow:
 // the quick paths (the host's flags already cover the plug-in's, or the
 // host's word already gives the plug-in's mode) keep the flag, and so does
@@ -141,7 +149,9 @@ TEST(FpuSwitch, HostGetsItsControlWordAndExactlyItsOwnFlagsBack) {
 TEST(FpuSwitch, EveryFlagThatTheHostLeftStaysItsOwn) {
     const uint16_t flags[] = {Invalid, Denormal, ZeroDivide, Overflow, Underflow, Precision, StackFault};
     const Arithmetic arithmetic[] = {&RaisesNothing, &RaisesPrecision, &RaisesOverflow};
-    for (const HostFpuMode &mode : HostFpuModes)
+    std::vector<HostFpuMode> modes(std::begin(HostFpuModes), std::end(HostFpuModes));
+    modes.insert(modes.end(), std::begin(OtherRoundingFpuModes), std::end(OtherRoundingFpuModes));
+    for (const HostFpuMode &mode : modes)
         for (const uint16_t flag : flags)
             for (const Arithmetic piece : arithmetic) {
                 const uint16_t unmasked = flag & ~mode.control_word & 0x3F;

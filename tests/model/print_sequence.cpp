@@ -1,5 +1,7 @@
 #include "tests/model/print_sequence.h"
 
+#include "tests/frame/other_rounding_fpu_modes.h"
+
 #include <cstdio>
 #include <random>
 #include <sstream>
@@ -137,10 +139,13 @@ private:
 };
 
 // Factor texts as users type them: numbers, numbers with words, commas,
-// exponents, words, nothing, zero, negatives, and a factor so small that the
-// total no longer fits the field.
+// exponents, words, nothing, zero, negatives, factors whose packages end in
+// many halves (40, 200), one so small that the total no longer fits the field
+// and every quotient is past 2^53, and one that puts quotients on both sides
+// of 2^53.
 const char *const FactorTexts[] = {"6", "12", "12 szt", "1.5", ".5", "1,5", "2e1", "2d1", "abc", "",
-                                   "0", "-4", "8", "24", " 24", "0x10", "3.75", "1e-40", "100", "7"};
+                                   "0", "-4", "8", "24", " 24", "0x10", "3.75", "1e-40", "100", "7",
+                                   "40", "200", "1e-12"};
 
 } // namespace
 
@@ -208,8 +213,12 @@ Sequence GenerateSequence(uint64_t seed) {
         sequence.steps.push_back(step);
     }
     // From a generator of its own: the mode changes nothing else a seed gives.
+    // The hosts' modes, and words that round otherwise, as one list.
     Generator modes(~seed);
-    sequence.fpuMode = modes.Pick(HostFpuModes).control_word;
+    constexpr uint32_t HostModes = sizeof HostFpuModes / sizeof HostFpuModes[0];
+    constexpr uint32_t OtherModes = sizeof OtherRoundingFpuModes / sizeof OtherRoundingFpuModes[0];
+    const uint32_t mode = modes.Below(HostModes + OtherModes);
+    sequence.fpuMode = (mode < HostModes ? HostFpuModes[mode] : OtherRoundingFpuModes[mode - HostModes]).control_word;
     return sequence;
 }
 

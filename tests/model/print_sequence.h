@@ -90,7 +90,8 @@ struct Sequence {
 // A generated sequence runs under one of the hosts' modes, HostFpuModes of
 // host_fpu_modes.h (made from cmake/host_fpu_modes.txt), 0x1372 among them:
 // extended precision with invalid operation, zero-divide and overflow
-// unmasked.
+// unmasked; or under a word that rounds down, up or toward zero
+// (tests/frame/other_rounding_fpu_modes.h).
 
 // A seeded generator: the same seed gives the same sequence.
 Sequence GenerateSequence(uint64_t seed);

@@ -2,6 +2,10 @@
 // header, and the cells the host asks the render callback for.
 #include "tests/print/hand_print.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
 namespace {
 
 using hand_print::PrintTest;
@@ -45,6 +49,19 @@ TEST_F(QuantityCell, ShowsUnitsAndPackagesWithDecimalCommas) {
         {17000, "8", 3, "  17,000/2,13"},
         // As in printf, a negative precision stands for 6.
         {12000, "6", -1, "  12,000000/2,00"},
+        // Halves at the last decimal go as the text of the double × 0.001
+        // takes them: 4.445 is a hair below, 2.145 a hair above.
+        {4445, "1", 2, "  4,45/4,45"},
+        {2145, "1", 2, "  2,15/2,15"},
+        {21350, "10", 3, "  21,350/2,14"},
+        // A quotient of 2^53 or more has no fraction for the host to round,
+        // and from 2^63 on a host that rounds through a 64-bit integer traps:
+        // the quantity shows alone. 8333333333333333 is still rounded.
+        {10000, "1e-15", 3, "  10,000"},
+        {1, "1e-306", 3, "  0,001"},
+        {1, "1.1102230246251565e-16", 3, "  0,001"},   // 2^-53: 2^53
+        {-1, "1.1102230246251565e-16", 3, "  -0,001"}, // -2^53
+        {1, "1.2e-16", 3, "  0,001/8333333333333,33"},
     };
     std::vector<StandinLine> lines;
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -60,6 +77,14 @@ TEST_F(QuantityCell, ShowsUnitsAndPackagesWithDecimalCommas) {
         EXPECT_EQ(print.Cell(i), cases[i].cell);
     }
     print.End();
+    // No quotient of 2^53 and more reached the host's rounding.
+    int rounded = 0;
+    for (const std::string &call : StandinCalls())
+        if (call.rfind("RoundValue(", 0) == 0) {
+            rounded++;
+            EXPECT_LT(std::fabs(std::strtod(call.c_str() + std::strlen("RoundValue("), nullptr)), 0x1p53) << call;
+        }
+    EXPECT_GT(rounded, 0) << "the host's calls are logged";
 }
 
 // A line without a stock item has no packages, but its quantity is still
