@@ -1,6 +1,7 @@
 # check_texts(<out-var>)
 # The check program's texts, check/check_texts.h.in, still in UTF-8, with the
-# support text (SUPPORT_TEXT, cmake/support_contact.cmake) in place. The
+# support text (SUPPORT_TEXT, cmake/support_contact.cmake) and the plug-in's
+# title (PLUGIN_TITLE, cmake/plugin_title.cmake) in place. The
 # contact goes into C strings, so its quotes and backslashes are escaped: a
 # contact such as 'Serwis "Pomoc", C:\pomoc' must reach the report as it is
 # typed, not end the string or start an escape.

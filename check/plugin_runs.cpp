@@ -393,6 +393,29 @@ void PutInJob(HANDLE process) {
 
 char command_line[512];
 
+// The modes in which the document that runs now printed as expected: the
+// report gives each document one line of them once its runs are done.
+const Case *equal_document;
+char equal_modes[256];
+
+void NoteEqual(const Case *run) {
+    char mode[16];
+    wsprintfA(mode, TEXT_RUN_EQUAL_MODE, run->fpu_word);
+    if (lstrlenA(equal_modes) + lstrlenA(mode) + 3 > static_cast<int>(sizeof equal_modes))
+        return;
+    if (equal_modes[0])
+        lstrcatA(equal_modes, ", ");
+    lstrcatA(equal_modes, mode);
+    equal_document = run;
+}
+
+void ReportEqualModes() {
+    if (equal_document)
+        ReportLine(TEXT_RUN_EQUAL, equal_document->document, equal_document->description, equal_modes);
+    equal_document = nullptr;
+    equal_modes[0] = '\0';
+}
+
 // Runs one case; false when the runs after it cannot tell anything more.
 bool RunCase(const Case *run, unsigned *equal) {
     static WCHAR host_path[LongestPath + 1], output_path[LongestPath + 1];
@@ -473,7 +496,7 @@ bool RunCase(const Case *run, unsigned *equal) {
     } else if (exit_code == FieldHostPrinted) {
         is_equal = SameOutput(run, shown_output, actual_size, expected, expected_size);
         if (is_equal)
-            ReportLine(TEXT_RUN_EQUAL, run->document, run->description, run->fpu_word);
+            NoteEqual(run);
     } else {
         // Bad options among them: every run would end so.
         ReportLine(TEXT_RUN_EXIT_CODE, run->document, run->description, run->fpu_word, exit_code);
@@ -585,12 +608,18 @@ void RunPluginCases(const WCHAR *folder) {
     } else {
         ReportLine(TEXT_RUNS_SECTION);
         ReportPath(TEXT_TEMP_FOLDER, temp_folder);
-        for (unsigned i = 0; i < case_count; ++i)
+        for (unsigned i = 0; i < case_count; ++i) {
+            // The runs of one document follow each other.
+            if (i > 0 && lstrcmpA(cases[i].document, cases[i - 1].document) != 0)
+                ReportEqualModes();
             if (!RunCase(&cases[i], &equal)) {
+                ReportEqualModes();
                 if (i + 1 < case_count)
                     ReportLine(TEXT_RUNS_STOPPED);
                 break;
             }
+        }
+        ReportEqualModes();
         ReportLine(TEXT_RUNS_SUMMARY, equal, case_count);
         if (equal != case_count)
             ReportFailure(FailedRuns);

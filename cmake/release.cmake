@@ -11,7 +11,8 @@
 # through the DLL just built (generators/user_guide_page.py).
 #
 # Both texts name the version given to project() and whom a report goes to
-# (SUPPORT_TEXT, cmake/support_contact.cmake): the generators fill them in.
+# (SUPPORT_TEXT, cmake/support_contact.cmake), and quote the check program's
+# results from its own texts: the generators fill them in.
 #
 # Every file of the package but the check program is made before it, in the
 # bytes that the zip holds, so that the check program carries the checksum
@@ -37,6 +38,7 @@ set(RELEASE_DOCUMENTS ${RELEASE_FOLDER}/CZYTAJ.txt ${RELEASE_FOLDER}/instrukcja.
 set(SIGNING_CERTIFICATE "" CACHE FILEPATH "the vendor's code-signing certificate and key (PKCS#12) that sign the package; empty: the package is not signed")
 set(SIGNING_PASSWORD_FILE "" CACHE FILEPATH "the file holding the certificate's password; empty: the environment variable OPAKZB_SIGNING_PASSWORD at build time")
 set(RELEASE_SAMPLE_DOCUMENT ${PROJECT_SOURCE_DIR}/examples/faktura.txt)
+set(RELEASE_CHECK_TEXTS ${PROJECT_SOURCE_DIR}/check/check_texts.h.in)
 find_program(CMARK_PROGRAM cmark-gfm REQUIRED)
 # The page's generator needs Python 3's standard library alone; Debian's own
 # interpreter comes first, before any other that PATH may offer.
@@ -62,8 +64,10 @@ add_custom_command(
             --document ${RELEASE_SAMPLE_DOCUMENT}
             --settings ${CMAKE_BINARY_DIR}/user_guide_printout.ini
             --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}" ${signing}
+            --check-texts ${RELEASE_CHECK_TEXTS}
             --output ${RELEASE_USER_GUIDE_PAGE}
-    DEPENDS opakzb veltra_host veltra ${RELEASE_USER_GUIDE} ${RELEASE_SAMPLE_DOCUMENT} ${signing_inputs}
+    DEPENDS opakzb veltra_host veltra ${RELEASE_USER_GUIDE} ${RELEASE_SAMPLE_DOCUMENT} ${RELEASE_CHECK_TEXTS}
+            ${signing_inputs}
             ${PROJECT_SOURCE_DIR}/generators/user_guide_page.py
             ${PROJECT_SOURCE_DIR}/generators/package_texts.py
     COMMENT "Making the user guide page instrukcja.html"
@@ -81,8 +85,9 @@ add_custom_command(
     COMMAND ${PYTHON_PROGRAM} ${PROJECT_SOURCE_DIR}/generators/package_documents.py
             --notepad-text ${RELEASE_NOTEPAD_TEXT} --page ${RELEASE_USER_GUIDE_PAGE}
             --version ${PROJECT_VERSION} "--support-text=${SUPPORT_TEXT}" ${signing}
+            --check-texts ${RELEASE_CHECK_TEXTS}
             --output-folder ${RELEASE_FOLDER}
-    DEPENDS ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE} ${signing_inputs}
+    DEPENDS ${RELEASE_NOTEPAD_TEXT} ${RELEASE_USER_GUIDE_PAGE} ${RELEASE_CHECK_TEXTS} ${signing_inputs}
             ${PROJECT_SOURCE_DIR}/generators/package_documents.py
             ${PROJECT_SOURCE_DIR}/generators/package_texts.py
     COMMENT "Making the package's texts CZYTAJ.txt and instrukcja.html"

@@ -4,11 +4,13 @@ the check program is built, which carries their checksums:
 
     package_documents.py --notepad-text docs/CZYTAJ.txt --page instrukcja.html
         --version 1.0.0 --support-text <whom a report goes to>
+        --check-texts check/check_texts.h.in
         [--certificate vendor.p12 [--password-file FILE]] --output-folder package
 
-CZYTAJ.txt gets its fields filled (package_texts.py), a line that grew past
-78 characters through them broken again; with a certificate, the package is
-signed, and the text says so and names the certificate's publisher.
+CZYTAJ.txt gets its fields filled (package_texts.py), and then its
+paragraphs wrapped again, so that a filled field leaves no line too long or
+ended short; with a certificate, the package is signed, and the text says so
+and names the certificate's publisher.
 """
 
 import argparse
@@ -32,15 +34,11 @@ def notepad_text(path, given):
         text = f.read().replace("\r\n", "\n")
     if not text.endswith("\n"):
         text += "\n"
-    lines = []
-    for line in package_texts.chosen(text.split("\n"), bool(given.certificate)):
-        if any(field in line for field in package_texts.FIELDS):
-            line = package_texts.filled(line, given)
-            if len(line) > NOTEPAD_LINE_LENGTH:
-                lines += package_texts.wrapped(line, NOTEPAD_LINE_LENGTH)
-                continue
-        lines.append(line)
-    text = "\n".join(lines)
+    text = "\n".join(package_texts.chosen(text.split("\n"), bool(given.certificate)))
+    try:
+        text = package_texts.reflowed(package_texts.filled(text, given), NOTEPAD_LINE_LENGTH)
+    except package_texts.MissingCheckText as failure:
+        raise SystemExit("package_documents.py: %s" % failure)
     try:
         return text.replace("\n", "\r\n").encode("cp1250")
     except UnicodeEncodeError as failure:

@@ -167,7 +167,11 @@ def escaped(text):
     return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
-def printout_picture(printed):
+def printout_layout(printed):
+    """The printout's paragraph of the stand-in's output, from its title to
+    the template's "Uwagi:" line, as (lines, header, footer, last_row,
+    column_start, column_end): the indices of the column headers, of the
+    "Uwagi:" line and of the last row, and where the quantity column stands."""
     lines = printed.split("\n")
     if printed.endswith("\n"):
         lines.pop()
@@ -195,124 +199,221 @@ def printout_picture(printed):
     column_end = len(lines[header])
     last_row = header
     for n in range(header + 1, footer):
-        cell = re.fullmatch(r"(.* )?[^ ]+", lines[n])
-        if not re.fullmatch(r"[-= ]*", lines[n]) and cell and len(lines[n]) == column_end:
-            column_start = min(column_start, len(cell.group(1) or ""))
+        if is_row(lines[n], column_end):
+            column_start = min(column_start, len(re.fullmatch(r"(.* )?[^ ]+", lines[n]).group(1) or ""))
             last_row = n
 
     shown_lines = lines[first:last + 1]
     for line in shown_lines:
         if re.search(r"[\x01-\x1f\x7f]", line):
             raise Failure("the stand-in's printout line '%s' holds a control character" % line)
-    widest = max(len(line) for line in shown_lines)
+    return shown_lines, header - first, footer - first, last_row - first, column_start, column_end
 
+
+def is_row(line, column_end):
+    """A line of the printout's table: as long as its header, not a rule."""
+    return not re.fullmatch(r"[-= ]*", line) and len(line) == column_end and re.fullmatch(r"(.* )?[^ ]+", line)
+
+
+# The narrow form's names, shortened to whole words: as many characters.
+NARROW_NAME = 19
+
+
+def shortened(name):
+    if len(name) <= NARROW_NAME:
+        return name
+    kept = ""
+    for word in name.split(" "):
+        if len(kept + " " + word + "…") > NARROW_NAME:
+            break
+        kept = (kept + " " + word).strip()
+    return (kept or name[:NARROW_NAME - 1]).rstrip(",;:") + "…"
+
+
+def narrow_printout(lines, header, footer, column_start, column_end):
+    """The printout as a phone shows it: each row its number, its name
+    shortened and its cell; a rule as wide as the rows, the other lines as
+    they are. Returns the lines and where the quantity column now starts."""
+    number = len(lines[header].split(" ")[0]) + 1  # the column "Lp." and its space
+    cell_start = number + NARROW_NAME + 1
+    width = cell_start + column_end - column_start
+    narrow = []
+    for n, line in enumerate(lines):
+        if header <= n < footer and is_row(line, column_end):
+            line = line[:number] + shortened(line[number:column_start].rstrip()).ljust(NARROW_NAME) + " " \
+                + line[column_start:]
+        elif re.fullmatch(r"[-=]+", line):
+            line = line[:width]
+        elif len(line) > width:
+            line = line[:width - 1] + "…"
+        narrow.append(line)
+    return narrow, cell_start
+
+
+def printout_drawing(lines, header, footer, last_row, column_start, column_end, narrow):
+    """One form of the picture: the printout's lines on a monospaced grid,
+    the quantity column and the "Uwagi:" line marked, and what each mark
+    shows beside the printout or, narrow, under it."""
+    widest = max(len(line) for line in lines)
     # The picture, in its own units: a character is 6 wide and 10 high, a
     # line 13; shown a quarter larger, the printout's characters and the
-    # labels at 12.5 pixels, which a phone shows as they are: the picture
-    # never shrinks on a screen, its frame scrolls instead (STYLE). The
-    # frame's stroke stands half a unit either side of its edge: one unit
-    # less keeps its right and bottom sides inside the picture.
-    pad, char_width, line_height, label_space = 10, 6, 13, 160
+    # labels at 12.5 pixels. The frame's stroke stands half a unit either
+    # side of its edge: one unit less keeps its right and bottom sides
+    # inside the picture.
+    pad, char_width, line_height = (6 if narrow else 10), 6, 13
+    label_space, legend_space = (0, 2 * 16 + 4) if narrow else (160, 0)
     # Whole multiples of 4, so that the shown size is exactly a quarter larger.
-    picture_width = -(-(2 * pad + widest * char_width + 12 + label_space) // 4) * 4
-    picture_height = -(-(2 * pad + len(shown_lines) * line_height) // 4) * 4
+    picture_width = -(-(2 * pad + widest * char_width + (0 if narrow else 12 + label_space)) // 4) * 4
+    picture_height = -(-(2 * pad + len(lines) * line_height + legend_space) // 4) * 4
 
     def line_top(n):
-        return pad + (n - first) * line_height
+        return pad + n * line_height
 
     keep_spaces = 'xml:space="preserve" style="white-space: pre"'
     lines_svg = ""
-    for n in range(first, last + 1):
+    for n, line in enumerate(lines):
         baseline = line_top(n) + 10
-        width = len(lines[n])
         # textLength holds each line to the grid of the marks in any
         # monospaced font. Every line keeps its own spaces: some browsers do
         # not take that from the enclosing group, and then collapse the runs
         # and stretch what is left.
-        if width > 0:
+        if line:
             lines_svg += ('<text %s x="%d" y="%d" textLength="%d" lengthAdjust="spacing">%s</text>\n'
-                          % (keep_spaces, pad, baseline, width * char_width, escaped(lines[n])))
+                          % (keep_spaces, pad, baseline, len(line) * char_width, escaped(line)))
         else:
             lines_svg += '<text %s x="%d" y="%d"></text>\n' % (keep_spaces, pad, baseline)
-    lines_text = "".join(escaped(line) + "\n" for line in shown_lines)
 
     column_top = line_top(header)
     column_x = pad + column_start * char_width - 2
     column_right = pad + column_end * char_width + 2
-    column_h = (last_row - header + 1) * line_height + 2
-    label_x = pad + widest * char_width + 14
     footer_top = line_top(footer)
     footer_width = len(lines[footer])
-    values = dict(
+    if narrow:
+        legend_top = line_top(len(lines)) + 4
+        labels = ('<rect x="{pad}" y="{y1}" width="14" height="10" {mark_style}/>\n'
+                  '<rect x="{pad}" y="{y2}" width="14" height="10" {mark_style}/>\n'
+                  '<g {label_style}>\n'
+                  '<text x="{text_x}" y="{b1}">{column_label}</text>\n'
+                  '<text x="{text_x}" y="{b2}">{total_label}</text>\n'
+                  '</g>').format(pad=pad, y1=legend_top, y2=legend_top + 16, b1=legend_top + 9,
+                                 b2=legend_top + 25, text_x=pad + 20, mark_style=MARK_STYLE,
+                                 label_style=LABEL_STYLE, column_label=" ".join(COLUMN_LABEL),
+                                 total_label=TOTAL_LABEL)
+    else:
+        label_x = pad + widest * char_width + 14
+        labels = ('<line x1="{column_right}" y1="{pointer_y}" x2="{label_x}" y2="{pointer_y}" stroke="#b88a00"/>\n'
+                  '<g {label_style}>\n'
+                  '<text x="{label_x}" y="{label_y1}" dx="3">{column_label[0]}</text>\n'
+                  '<text x="{label_x}" y="{label_y2}" dx="3">{column_label[1]}</text>\n'
+                  '<text x="{footer_label_x}" y="{footer_label_y}">{total_label}</text>\n'
+                  '</g>').format(column_right=column_right, pointer_y=column_top + 6, label_x=label_x,
+                                 column_label=COLUMN_LABEL, total_label=TOTAL_LABEL,
+                                 label_y1=column_top + 9, label_y2=column_top + 21,
+                                 footer_label_x=pad + footer_width * char_width + 10,
+                                 footer_label_y=footer_top + 9, label_style=LABEL_STYLE)
+    return picture_width * 5 // 4, DRAWING.format(
+        form="waski" if narrow else "szeroki", suffix="-waski" if narrow else "",
         shown_width=picture_width * 5 // 4, shown_height=picture_height * 5 // 4,
         picture_width=picture_width, picture_height=picture_height,
         frame_width=picture_width - 1, frame_height=picture_height - 1,
         column_x=column_x, column_y=column_top - 1, column_w=column_right - column_x,
-        column_h=column_h, column_right=column_right,
+        column_h=(last_row - header + 1) * line_height + 2,
         footer_x=pad - 2, footer_y=footer_top - 1, footer_w=footer_width * char_width + 4,
-        label_x=label_x, pointer_y=column_top + 6,
-        label_y1=column_top + 9, label_y2=column_top + 21,
-        footer_label_x=pad + footer_width * char_width + 10, footer_label_y=footer_top + 9,
-        mark_style='fill="#fff0a0" stroke="#b88a00" stroke-width="1"',
-        label_style='font-family="Arial, Helvetica, sans-serif" font-size="10" fill="#5c4000"',
-        lines_svg=lines_svg, lines_text=lines_text)
-    return PICTURE.format(**values)
+        mark_style=MARK_STYLE, labels=labels, lines_svg=lines_svg)
 
 
-PICTURE = """\
-<p class="przewin">Obraz jest szerszy niż ekran: przesuń go palcem w bok.</p>
-<div class="rysunek">
+def marked_copy(lines, header, footer, last_row, column_start, column_end):
+    """The printout as text, for browsers without inline SVG, marked as the
+    picture is: the column's header and cells, and the "Uwagi:" line."""
+    copy = ""
+    for n, line in enumerate(lines):
+        if n == footer:
+            line = '<span class="zaznaczenie">%s</span>' % escaped(line)
+        elif header <= n <= last_row and (n == header or is_row(line, column_end)):
+            line = '%s<span class="zaznaczenie">%s</span>' % (escaped(line[:column_start]),
+                                                               escaped(line[column_start:]))
+        else:
+            line = escaped(line)
+        copy += line + "\n"
+    return copy
+
+
+def printout_picture(printed):
+    """The picture's two forms and its text copy, with the widths in px at
+    which the wide form and the narrow one are shown."""
+    layout = printout_layout(printed)
+    lines, header, footer, last_row, column_start, column_end = layout
+    narrow, narrow_start = narrow_printout(lines, header, footer, column_start, column_end)
+    narrow_end = narrow_start + column_end - column_start
+    wide_width, wide = printout_drawing(*layout, narrow=False)
+    narrow_width, narrow = printout_drawing(narrow, header, footer, last_row, narrow_start, narrow_end,
+                                            narrow=True)
+    return PICTURE.format(wide=wide, narrow=narrow, copy=marked_copy(*layout)), wide_width, narrow_width
+
+
+# What the marks show: the column, in two lines beside the wide form and in
+# one under the narrow form, and the total.
+COLUMN_LABEL = ("ilość /", "liczba opakowań zbiorczych")
+TOTAL_LABEL = "suma opakowań (pole uwagi1_40x1)"
+MARK_STYLE = 'fill="#fff0a0" stroke="#b88a00" stroke-width="1"'
+LABEL_STYLE = 'font-family="Arial, Helvetica, sans-serif" font-size="10" fill="#5c4000"'
+DRAWING = """\
+<div class="rysunek {form}">
 <svg width="{shown_width}" height="{shown_height}" viewBox="0 0 {picture_width} {picture_height}" \
 role="img" aria-label="Przykładowa faktura wydrukowana z wtyczką">
 <rect x="0.5" y="0.5" width="{frame_width}" height="{frame_height}" fill="#ffffff" stroke="#999999"/>
-<rect id="znacznik-rubryka" x="{column_x}" y="{column_y}" width="{column_w}" height="{column_h}" {mark_style}/>
-<rect id="znacznik-uwagi" x="{footer_x}" y="{footer_y}" width="{footer_w}" height="15" {mark_style}/>
-<line x1="{column_right}" y1="{pointer_y}" x2="{label_x}" y2="{pointer_y}" stroke="#b88a00"/>
-<g {label_style}>
-<text x="{label_x}" y="{label_y1}" dx="3">ilość jednostek /</text>
-<text x="{label_x}" y="{label_y2}" dx="3">liczba opakowań zbiorczych</text>
-<text x="{footer_label_x}" y="{footer_label_y}">suma opakowań dokumentu (pole uwagi1_40x1)</text>
-</g>
-<g id="wydruk" font-family="'Courier New', Courier, monospace" font-size="10" fill="#000000">
+<rect id="znacznik-rubryka{suffix}" class="znacznik-rubryka" x="{column_x}" y="{column_y}" \
+width="{column_w}" height="{column_h}" {mark_style}/>
+<rect id="znacznik-uwagi{suffix}" class="znacznik-uwagi" x="{footer_x}" y="{footer_y}" \
+width="{footer_w}" height="15" {mark_style}/>
+{labels}
+<g id="wydruk{suffix}" class="wydruk" font-family="'Courier New', Courier, monospace" font-size="10" fill="#000000">
 {lines_svg}</g>
 </svg>
-</div>
-<pre class="kopia">{lines_text}</pre>
-<p class="podpis">Przykładowa faktura wydrukowana z wtyczką. Zaznaczone są rubryka
-ilości, w której wiersz ma ilość i liczbę opakowań zbiorczych, oraz suma
-opakowań dokumentu, którą wzór tego wydruku pokazuje po „Uwagi:” z pola
-uwagi1_40x1. Wiersze 5, 8 i 12 pokazują samą ilość: mąka nie ma wpisanej
-liczby sztuk w opakowaniu, przy kiełbasie wpisano „0,5” z przecinkiem, co
-wtyczka odczytuje jako 0 (wpis „0.5” dałby 6,50 opakowania), a usługa
-transportowa nie jest towarem z magazynu.</p>"""
+</div>"""
+PICTURE = """\
+<p class="przewin">Obraz jest szerszy niż ekran: przesuń go palcem w bok.</p>
+{wide}
+{narrow}
+<pre class="kopia">{copy}</pre>
+<p class="podpis">Przykładowa faktura wydrukowana z wtyczką. Zaznaczone są rubryka „Ilość/Opak.”
+i suma opakowań, którą wzór tego wydruku pokazuje po „Uwagi:” z pola uwagi1_40x1.
+<span class="tylko-waski">Nazwy towarów są tu skrócone. </span>Wiersze 5, 8 i 12
+pokazują samą ilość: mąka nie ma wpisanej liczby jednostek w opakowaniu, przy kiełbasie
+wpisano „0,5” z przecinkiem, co wtyczka odczytuje jako 0, a transport nie jest towarem
+z magazynu.</p>"""
 
 
 # -------------------------------------------------------------------- the page
 
 # Plain CSS 2 that old browsers read too, and media queries, which those
-# pass over. On a phone the text is 16 px; code and boxes wrap; the picture
-# keeps its readable scale in a frame that scrolls sideways, with a hint
-# above it while it is wider than the screen; a table turns into one card
-# per row, each value under its column's name (data-label, framed_tables),
-# so that no value is ever cut. The page itself never scrolls sideways.
-# Browsers before inline SVG (Internet Explorer 8 and older, which also
-# read conditional comments) show the printout's text copy in place of the
-# picture. Printed, the part for the IT person starts a page, and no
+# pass over. Sizes of text beside the body's are in em, so that they grow
+# with it on a phone, where the body's text is 16 px. Boxes keep their lines
+# as the window shows them and scroll sideways when a line is wider than the
+# screen. Below the width that the printout's picture needs at its readable
+# scale, the picture's narrow form takes its place: its names shortened, what
+# its marks show under it, so that a phone shows each line's name beside its
+# cell without scrolling; a hint to scroll shows only where even that one is
+# wider than the screen. A table turns into one card per row, each value
+# under its column's name (data-label, framed_tables), so that no value is
+# ever cut. The page itself never scrolls sideways. Browsers before inline
+# SVG (Internet Explorer 8 and older, which also read conditional comments)
+# show the printout's text copy in place of the picture, marked as the
+# picture is. Printed, the part for the IT person starts a page, and no
 # heading or lone line of a paragraph is left at a page's foot or head.
-PICTURE_WIDEST_SCREEN = 760  # px: wider than the picture with the page's margins
 STYLE = """\
 @page { size: A4; margin: 15mm 15mm 18mm 15mm; }
 body { font-family: Arial, Helvetica, sans-serif; font-size: 11pt; line-height: 1.4;
        color: #000000; background: #ffffff; margin: 1em auto; padding: 0 1em; max-width: 48em; }
-h1 { font-size: 17pt; line-height: 1.2; }
-h2 { font-size: 14pt; margin-top: 1.6em; border-bottom: 1px solid #999999; }
-h3 { font-size: 12.5pt; margin-top: 1.4em; }
-h4 { font-size: 11pt; margin-top: 1.2em; }
+h1 { font-size: 1.55em; line-height: 1.2; }
+h2 { font-size: 1.27em; margin-top: 1.6em; border-bottom: 1px solid #999999; }
+h3 { font-size: 1.14em; margin-top: 1.4em; }
+h4 { font-size: 1em; margin-top: 1.2em; }
 p, li, td, blockquote { orphans: 2; widows: 2; }
-code, pre { font-family: "Courier New", Courier, monospace; font-size: 10pt; }
+code, pre { font-family: "Courier New", Courier, monospace; font-size: 0.9em; }
 code { white-space: nowrap; background: #eeeeee; }
-pre code { white-space: inherit; background: transparent; }
-pre { background: #f4f4f4; border: 1px solid #cccccc; padding: 0.4em 0.6em; white-space: pre-wrap; word-wrap: break-word; overflow-x: auto; }
+pre code { white-space: inherit; background: transparent; font-size: 1em; }
+pre { background: #f4f4f4; border: 1px solid #cccccc; padding: 0.4em 0.6em; white-space: pre; overflow-x: auto; }
 .tabela { margin: 0.6em 0; }
 table { border-collapse: collapse; }
 th, td { border: 1px solid #999999; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
@@ -320,19 +421,26 @@ th { background: #eeeeee; }
 blockquote { margin: 0.6em 0 0.6em 1em; padding-left: 0.8em; border-left: 3px solid #cccccc; }
 .obraz { margin: 1em 0; }
 .rysunek { overflow-x: auto; }
-.przewin { display: none; font-size: 10pt; color: #5c4000; margin: 0 0 0.3em 0; }
+.waski, .tylko-waski { display: none; }
+.przewin { display: none; font-size: 0.9em; color: #5c4000; margin: 0 0 0.3em 0; }
 .kopia { display: none; }
-.podpis { font-size: 10pt; color: #333333; }
+.zaznaczenie { background: #fff0a0; border: 1px solid #b88a00; }
+.podpis { font-size: 0.9em; color: #333333; }
 @media screen and (max-width: 40em) {
   body { font-size: 16px; }
   table, thead, tbody, tr, th, td { display: block; }
   thead { display: none; }
   tr { border: 1px solid #999999; margin: 0 0 0.6em 0; padding: 0.3em 0.5em; }
   td { border: none; padding: 0.15em 0; }
-  td:before { content: attr(data-label); display: block; font-size: 10pt; font-weight: bold; color: #444444; }
+  td:before { content: attr(data-label); display: block; font-size: 0.85em; font-weight: bold; color: #444444; }
   td.puste { display: none; }
 }
-@media screen and (max-width: %dpx) {
+@media screen and (max-width: %(narrow_below)dpx) {
+  .szeroki { display: none; }
+  .waski { display: block; }
+  .tylko-waski { display: inline; }
+}
+@media screen and (max-width: %(hint_below)dpx) {
   .przewin { display: block; }
 }
 @media print {
@@ -344,7 +452,9 @@ blockquote { margin: 0.6em 0 0.6em 1em; padding-left: 0.8em; border-left: 3px so
   .rysunek, pre { overflow: visible; }
   .rysunek svg { max-width: 100%%; height: auto; }
 }
-""" % PICTURE_WIDEST_SCREEN
+"""
+# The page's margins on a screen, either side, in px, at the phone's 16 px.
+PAGE_MARGINS = 2 * 16
 OLD_BROWSER_STYLE = ('<!--[if lt IE 9]><style type="text/css">.rysunek { display: none; } '
                      '.kopia { display: block; }</style><![endif]-->')
 
@@ -401,13 +511,20 @@ def framed_tables(body):
 
 
 NO_BREAK = "\u00a0"
-# Polish typesetting keeps a one-letter word on the line of the word after it.
+# Polish typesetting keeps a one-letter word on the line of the word after
+# it, a number on the line of its unit, and "punkt", "nr" and "str." on the
+# line of the number after them (package_texts.py lists both).
 ONE_LETTER_WORD = re.compile(r"(?<![\w\u00a0.,/-])([aiouwzAIOUWZ])[ \n]+")
+NUMBER_AND_UNIT = re.compile(r"(\d)[ \n]+(%s)(?![\w%%])" % "|".join(
+    re.escape(unit) for unit in sorted(package_texts.UNITS, key=len, reverse=True)))
+WORD_AND_NUMBER = re.compile(r"\b(%s)[ \n]+(?=\d)" % "|".join(
+    re.escape(word) for word in package_texts.BEFORE_NUMBER), re.I)
 KEPT_AS_WRITTEN = re.compile(r"(<(pre|svg|code|style|title)\b.*?</\2>|<[^>]*>)", re.S)
 
 
 def typeset(body):
-    """The body's text with a no-break space after each one-letter word, and
+    """The body's text with a no-break space after each one-letter word,
+    between a number and its unit and between "punkt" and its number, and
     the leading spaces of a code span, which belong to the cell's exact text,
     as no-break spaces, so that they neither break the line nor vanish.
     Markup and the content of boxes, the picture and code stay as they are."""
@@ -423,7 +540,9 @@ def typeset(body):
                 part = "<code>" + NO_BREAK * lead + inner[lead:] + "</code>"
             out.append(part)
         else:
-            out.append(ONE_LETTER_WORD.sub(lambda found: found.group(1) + NO_BREAK, part))
+            part = ONE_LETTER_WORD.sub(lambda found: found.group(1) + NO_BREAK, part)
+            part = NUMBER_AND_UNIT.sub(lambda found: found.group(1) + NO_BREAK + found.group(2), part)
+            out.append(WORD_AND_NUMBER.sub(lambda found: found.group(1) + NO_BREAK, part))
     return "".join(out)
 
 
@@ -441,12 +560,14 @@ def main():
         body = package_texts.filled(body, given, escaped)
         title = package_texts.filled(title, given, escaped)
         printed = standin_output(given.run, given.host, given.plugin, given.document, given.settings)
-        picture = '<div class="obraz">\n%s\n</div>' % printout_picture(printed)
+        picture, wide_width, narrow_width = printout_picture(printed)
+        picture = '<div class="obraz">\n%s\n</div>' % picture
         body = framed_tables(typeset(body.replace("<p>%s</p>" % PICTURE_SLOT, picture)))
-    except (Failure, OSError, subprocess.SubprocessError) as failure:
+    except (Failure, package_texts.MissingCheckText, OSError, subprocess.SubprocessError) as failure:
         sys.stderr.write("user_guide_page.py: %s\n" % failure)
         return 1
-    page = PAGE.format(title=title, style=STYLE, old_browser_style=OLD_BROWSER_STYLE, body=body)
+    style = STYLE % dict(narrow_below=wide_width + PAGE_MARGINS - 1, hint_below=narrow_width + PAGE_MARGINS - 1)
+    page = PAGE.format(title=title, style=style, old_browser_style=OLD_BROWSER_STYLE, body=body)
     with open(given.output, "w", encoding="utf-8", errors="surrogateescape", newline="") as f:
         f.write(page)
     return 0

@@ -130,7 +130,7 @@ exit_code() { [ "$status" -eq "$1" ] || fail "exit code $status, not $1"; }
 verdict_good() {
     exit_code $passed
     has "Wtyczka działa na tym komputerze: można ją zainstalować."
-    has "po zainstalowaniu wtyczki wydrukuj w nim jedną fakturę próbną (zobacz CZYTAJ.txt)."
+    has "po zainstalowaniu wtyczki wydrukuj w nim ponownie zapisaną fakturę albo obejrzyj jej podgląd wydruku"
 }
 verdict_package() {
     exit_code $package_wrong
@@ -196,12 +196,17 @@ registry_lines() {
         { print key "|" $0 }' | sort
 }
 
-documents_and_modes() { # every line of cases.txt reported equal
-    local line document mode description
+documents_and_modes() { # every line of cases.txt reported equal: one line per document, its modes in order
+    local document mode description last="" modes="" last_description=""
     while read -r document mode _ description; do
         case $document in '#'* | '') continue ;; esac
-        has "   $document ($description), tryb FPU $mode: wydruk zgodny"
+        if [ "$document" != "$last" ] && [ -n "$last" ]; then
+            has "   $last ($last_description): wydruk zgodny w trybach koprocesora $modes"
+            modes=""
+        fi
+        modes=${modes:+$modes, }$mode last=$document last_description=$description
     done < <(iconv -f CP1250 -t UTF-8 "$CHECK_CASES")
+    has "   $last ($last_description): wydruk zgodny w trybach koprocesora $modes"
 }
 
 passes() {
@@ -588,7 +593,7 @@ faulty_cell)
     # The README's sample printout, line 3: the fifteenth line of the host's
     # output, after the notice and the heading.
     for mode in $host_fpu_modes; do
-        has "   faktura.txt (przykładowa faktura), tryb FPU $mode: RÓŻNICA w wierszu 15 wydruku"
+        has "   faktura.txt (przykładowa faktura), tryb koprocesora $mode: RÓŻNICA w wierszu 15 wydruku"
     done
     has '      oczekiwano: "  3 Mleko UHT 3,2% 1 l                            48,000/4,00"'
     has '      otrzymano: "  3 Mleko UHT 3,2% 1 l                            48,000/4,01"'
@@ -600,21 +605,21 @@ truncated)
     # The host writes its printout line by line: the thirteenth line of its
     # output, the first cell's, is the one that never comes.
     for mode in $host_fpu_modes; do
-        has "   faktura.txt (przykładowa faktura), tryb FPU $mode: RÓŻNICA w wierszu 13 wydruku"
+        has "   faktura.txt (przykładowa faktura), tryb koprocesora $mode: RÓŻNICA w wierszu 13 wydruku"
     done
     has '      oczekiwano: "  1 Woda mineralna niegazowana 1,5 l              24,000/4,00" otrzymano: (brak wiersza)'
     after_the_run ;;
 crash)
     run_once
     verdict_misbehaves
-    has "tryb FPU $first_mode: wyjątek 0xC0000005 pod adresem 0x"
+    has "tryb koprocesora $first_mode: wyjątek 0xC0000005 pod adresem 0x"
     flat "$report" | grep -qa 'pod adresem 0x[0-9A-F]\{8\} w opakzb\.dll+0x[0-9A-F]\{8\}' ||
         fail "the crash is not named by module and offset"
     after_the_run ;;
 hang)
     run_once
     verdict_misbehaves
-    has "tryb FPU $first_mode: brak odpowiedzi w $run_limit s, przerwano"
+    has "tryb koprocesora $first_mode: brak odpowiedzi przez $run_limit s, przerwano"
     has "   Pozostałe uruchomienia pominięto."
     [ "$elapsed" -ge $run_limit ] || fail "a hang was given up after $elapsed s, before the limit of $run_limit s"
     after_the_run ;;
@@ -645,7 +650,7 @@ report_nowhere)
     run_once
     verdict_not_here
     has "Nie udało się zapisać pliku raportu ani obok programu, ani w folderze tymczasowym."
-    has "Skopiuj folder pakietu na dysk, na którym wolno zapisywać"
+    has "Skopiuj folder pakietu na dysk, na którym można zapisywać pliki"
     documents_and_modes
     after_the_run "" ;;
 leftovers)

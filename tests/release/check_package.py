@@ -3,16 +3,24 @@
 
     check_package.py --zip opakzb-<version>.zip --unpacked <folder> --name opakzb-<version>
         --dll opakzb.dll --check-program sprawdz.exe --notepad-text docs/CZYTAJ.txt
+        --guide docs/instrukcja.md --check-texts <the check program's built texts>
         --version <the plug-in's> --support-text <whom a report goes to> [--signed]
 
 It holds one folder NAME with the DLL and the check program as built, CZYTAJ.txt, the guide's page
 and SHA256SUMS, in that order and all with one time (the texts may name the
 zip itself, which the package comes in). CZYTAJ.txt opens in the
 Notepad of every Polish Windows: Windows-1250 without a byte-order mark, CRLF,
-lines of at most 78 characters, none ending on a one-letter word, saying what its source says with the version
-and whom a report goes to in place of their fields (and what a signed package
-or an unsigned one says of its signature), and not valid UTF-8 (so that Windows 10 and later
-do not take it for UTF-8). The page is UTF-8 with its mark and CRLF.
+lines of at most 78 characters, none ending on a one-letter word nor on a
+number whose unit begins the next, no line of a paragraph ended short of
+the word after it, saying what its source says with the version, whom a
+report goes to and the check's results in place of their fields (and what a
+signed package or an unsigned one says of its signature), its lined-up rows
+and commands as they are, and not valid UTF-8 (so that Windows 10 and later
+do not take it for UTF-8). The page is UTF-8 with its mark and CRLF. Each of
+the check's results that a text quotes stands in CZYTAJ.txt and in the page
+as the check program holds it, converted to Windows-1250 (its built texts,
+CHECK_TEXTS), only white space apart. The staff's part about messages, the
+IT part of the page and CZYTAJ.txt stay under their numbers of words.
 SHA256SUMS is plain ASCII with CRLF, lists every other file once, and
 `sha256sum -c` verifies them all. No text names a file that the package does
 not hold or a tool of the developers'.
@@ -29,6 +37,18 @@ import zipfile
 
 # What Notepad's window at its usual size, and a printout, hold in a line.
 NOTEPAD_LINE_LENGTH = 78
+
+# The check's results that both texts quote, by their names in its texts.
+VERDICTS = ("TEXT_VERDICT_GOOD", "TEXT_FILES_FAILED", "TEXT_HERE_FAILED", "TEXT_RUNS_FAILED")
+QUOTED_CHECK_TEXT = re.compile(r"@(TEXT_[A-Z0-9_]+)@")
+
+# Words at most, a word being what stands between spaces and holds a letter
+# or a digit, and whom a report goes to one word: the staff's section about
+# messages, the page's part for the IT person, CZYTAJ.txt.
+MESSAGES_SECTION_WORDS = 500
+IT_PART_WORDS = 400
+NOTEPAD_TEXT_WORDS = 1000
+UNITS = ("l", "kg", "g", "szt.", "szt", "%")
 
 FILES = ["opakzb.dll", "sprawdz.exe", "CZYTAJ.txt", "instrukcja.html", "SHA256SUMS"]
 
@@ -68,10 +88,48 @@ def check_references(name, text, archive):
             name, found.group(0), text[max(0, found.start() - 30):found.end() + 30].replace("\n", " ")))
 
 
+def built_check_texts(path):
+    """The check program's texts as it holds them: each C string of its
+    built header, as Windows-1250 bytes, its escapes (octal for a letter
+    beyond ASCII) undone, by name."""
+    with open(path, "rb") as f:
+        header = f.read()
+    texts = {}
+    for found in re.finditer(rb'^#define (TEXT_[A-Z0-9_]+)((?: "(?:[^"\\]|\\.)*")+)', header, re.M):
+        literals = re.findall(rb'"((?:[^"\\]|\\.)*)"', found.group(2))
+        texts[found.group(1).decode()] = b"".join(
+            re.sub(rb"\\([0-7]{1,3})|\\(.)", lambda m: bytes([int(m.group(1), 8)]) if m.group(1)
+                   else m.group(2), literal) for literal in literals)
+    return texts
+
+
+def text_words(text, support_text):
+    """The words of a text; whom a report goes to counts as one, whatever a
+    vendor's build gives."""
+    text = " ".join(text.split()).replace(" ".join(support_text.split()), "KONTAKT")
+    return [word for word in text.split() if re.search(r"\w", word)]
+
+
+def ended_short(line, following):
+    """Whether the line, of a paragraph that the next line goes on, has room
+    for the next line's first word (with the word after it, when the first is
+    a one-letter word, which goes along with it). Rows and commands that line
+    up with runs of spaces, rules and list items are no paragraph's lines."""
+    if not line.strip() or not following.strip() or re.search(r"\S  +\S", line + " " + following):
+        return False
+    text_indent = len(re.match(r" *(- |\d+\. )?", line).group(0))
+    if len(following) - len(following.lstrip(" ")) != text_indent or re.match(r" *(- |\d+\. )", following) \
+            or re.fullmatch(r"[-= ]+", following):
+        return False
+    words = following.split()
+    first = " ".join(words[:2]) if len(words[0]) == 1 and len(words) > 1 else words[0]
+    return len(line) + 1 + len(first) <= NOTEPAD_LINE_LENGTH
+
+
 def main():
     options = argparse.ArgumentParser()
-    for option in ("zip", "unpacked", "name", "dll", "check-program", "notepad-text", "version",
-                   "support-text"):
+    for option in ("zip", "unpacked", "name", "dll", "check-program", "notepad-text", "guide", "check-texts",
+                   "version", "support-text"):
         options.add_argument("--" + option, required=True)
     options.add_argument("--signed", action="store_true", help="the package is signed")
     given = options.parse_args()
@@ -113,8 +171,16 @@ def main():
         fail("CZYTAJ.txt is valid UTF-8: Windows 10 and later would read it as such")
     except UnicodeDecodeError:
         pass
+    check_texts = built_check_texts(given.check_texts)
     with open(given.notepad_text, encoding="utf-8") as f:
         source = f.read()
+    with open(given.guide, encoding="utf-8") as f:
+        guide_source = f.read()
+    for name, text in (("CZYTAJ.txt", source), ("the guide", guide_source)):
+        for verdict in VERDICTS:
+            if "@%s@" % verdict not in text:
+                fail("%s does not quote the check's result %s" % (name, verdict))
+    quoted = sorted(set(QUOTED_CHECK_TEXT.findall(source + guide_source)))
     shown = notepad.decode("cp1250", "replace").replace("\r\n", "\n")
     # A line marked for a signed package only, or for one without signatures
     # only, stands in the one kind; the publisher is the certificate's, which
@@ -127,20 +193,40 @@ def main():
         fail("CZYTAJ.txt of a signed package names no publisher")
     source = source.replace("@PLUGIN_VERSION@", given.version).replace("@SUPPORT_TEXT@", given.support_text)
     source = source.replace("@SIGNING_PUBLISHER@", publisher.group(1) if publisher else "")
-    # A line that the filled fields made too long is broken again, so then
-    # only the words and their order count.
-    if max(len(line) for line in source.split("\n")) <= NOTEPAD_LINE_LENGTH:
-        if shown != source:
-            fail("CZYTAJ.txt, read as Windows-1250, says other than %s" % given.notepad_text)
-    elif shown.split() != source.split():
+    source = QUOTED_CHECK_TEXT.sub(lambda found: check_texts.get(found.group(1), found.group(0))
+                                   .decode("cp1250"), source)
+    # The paragraphs are wrapped again once the fields are in: the words and
+    # their order count, and what lines up in columns stays as it is.
+    if shown.split() != source.split():
         fail("CZYTAJ.txt, read as Windows-1250, has other words than %s" % given.notepad_text)
-    for number, line in enumerate(shown.split("\n"), 1):
+    for line in source.split("\n"):
+        if re.search(r"\S  +\S", line) and line not in shown.split("\n"):
+            fail("CZYTAJ.txt does not keep the line '%s' as it is" % line)
+    lines = shown.split("\n")
+    for number, line in enumerate(lines, 1):
         if len(line) > NOTEPAD_LINE_LENGTH:
             fail("CZYTAJ.txt: line %d has %d characters, more than %d: %s"
                  % (number, len(line), NOTEPAD_LINE_LENGTH, line))
         if re.search(r"(^| )[aiouwzAIOUWZ]$", line):
             fail("CZYTAJ.txt: line %d ends on a one-letter word: %s" % (number, line))
+        following = lines[number] if number < len(lines) else ""
+        unit = following.split()[0].rstrip(",;:)") if following.strip() else ""
+        if re.search(r"\d$", line) and unit in UNITS:
+            fail("CZYTAJ.txt: line %d ends on a number whose unit begins the next: %s" % (number, line))
+        if ended_short(line, following):
+            fail("CZYTAJ.txt: line %d ends short of the word that begins the next: %s" % (number, line))
     check_references("CZYTAJ.txt", shown, given.name + ".zip")
+    flat_notepad = b" ".join(notepad.split())
+    for name in quoted:
+        if name not in check_texts:
+            fail("the texts quote %s, which the check program does not hold" % name)
+        elif b" ".join(check_texts[name].split()) not in flat_notepad:
+            fail("CZYTAJ.txt does not quote %s as the check program holds it: %r"
+                 % (name, check_texts[name].decode("cp1250")))
+    words = len(text_words(shown, given.support_text))
+    print("CZYTAJ.txt: %d words" % words)
+    if words >= NOTEPAD_TEXT_WORDS:
+        fail("CZYTAJ.txt has %d words, not fewer than %d" % (words, NOTEPAD_TEXT_WORDS))
 
     page = read.get("instrukcja.html", b"")
     line_ends_are_crlf("instrukcja.html", page)
@@ -148,7 +234,20 @@ def main():
         fail("instrukcja.html does not begin with the UTF-8 byte-order mark")
     page_text = page.decode("utf-8", "replace")
     body = page_text[page_text.find("<body>"):]
-    check_references("instrukcja.html", html.unescape(re.sub(r"<[^>]*>", " ", body)), given.name + ".zip")
+    page_words = html.unescape(re.sub(r"<[^>]*>", " ", body))
+    check_references("instrukcja.html", page_words, given.name + ".zip")
+    flat_page = " ".join(page_words.replace("\u00a0", " ").split())
+    for name in quoted:
+        if name in check_texts and " ".join(check_texts[name].decode("cp1250").split()) not in flat_page:
+            fail("instrukcja.html does not quote %s as the check program holds it: %r"
+                 % (name, check_texts[name].decode("cp1250")))
+    for heading, limit in (("5", MESSAGES_SECTION_WORDS), ("6", IT_PART_WORDS)):
+        section = re.search(r'<h2 id="%s-[^"]*">(.*?)(?=<h2 |</body>)' % heading, body, re.S)
+        words = len(text_words(html.unescape(re.sub(r"<[^>]*>", " ", section.group(1))).replace("\u00a0", " "),
+                               given.support_text)) if section else 0
+        print("instrukcja.html, section %s: %d words" % (heading, words))
+        if not section or words >= limit:
+            fail("instrukcja.html: section %s has %d words, not fewer than %d" % (heading, words, limit))
 
     sums = read.get("SHA256SUMS", b"")
     line_ends_are_crlf("SHA256SUMS", sums)

@@ -1,17 +1,23 @@
 #!/usr/bin/env python3
 """Opens the guide's page, as unpacked, in headless Chromium through the
 DevTools protocol (over a pipe, so no port is opened): as phones 320 and
-390 px wide, which read the page's viewport tag, and as a PC window 1280 px
-wide. At each width the document is no wider than the window (its text 16 px
-on a phone), every box fits
-or scrolls within itself, no table cell's content is cut, the picture's text
-is at least 12 CSS px high (with a hint to scroll while its frame scrolls),
-its marks cover the quantity column and the "Uwagi:" line character by
-character, and no line ends on a one-letter word. Then the page is printed
-to A4: the picture with its caption stands on one page, and so does each
-sentence that leads into a table or box, with it; no page starts with a
-single line of a paragraph begun on the page before, and no page ends with
-a heading.
+390 px wide and a tablet 768 px wide, which read the page's viewport tag,
+and as a PC window 1280 px wide. At each width the document is no wider
+than the window (its text 16 px on a phone), every box fits or scrolls
+within itself and shows each of its lines on one line, no table cell's
+content is cut, and no line ends on a one-letter word, on a number whose
+unit begins the next, or on "punkt", "nr" or "str." before its number. One
+form of the picture shows: on a phone the narrow one, whose caption says
+that its names are shortened and whose frame does not scroll and shows
+every row's number, name and cell and the "Uwagi:" line,
+wider the wide one (with a hint to scroll while its frame scrolls); its text
+is at least 12 CSS px high, and its marks cover the quantity column and the
+"Uwagi:" line character by character. The lines and boxes are looked at
+again as laid out for print at the A4 page's width. Then the page is
+printed to A4: the picture with its caption stands on the first page, each
+sentence that leads into a table or box on one page with it; no page
+starts with a single line of a paragraph begun on the page before, and no
+page ends with a heading.
 
     check_page_in_browser.py PAGE [CHROMIUM]
 """
@@ -26,8 +32,13 @@ import sys
 import tempfile
 import zlib
 
-WIDTHS = ((320, 640, True), (390, 844, True), (1280, 900, False))  # width, height, a phone
+# width, height, a phone's emulation, the picture's narrow form expected
+WIDTHS = ((320, 640, True, True), (390, 844, True, True), (768, 1024, True, False), (1280, 900, False, False))
 SMALLEST_PICTURE_FONT = 12  # CSS px
+# What the A4 page's text holds across at 96 px to the inch: 210 mm less the
+# page's margins of 15 mm either side. The print's lines are looked at as
+# laid out at this width for print.
+PRINTED_WIDTH = 680
 
 # Runs in the page. Returns a list of what is wrong, empty when all is well.
 MEASURE = r"""
@@ -83,11 +94,16 @@ MEASURE = r"""
                  Math.round(cell.getBoundingClientRect().right) + ' px');
   }
 
-  // No line ends on a one-letter word: the character after the word's space
-  // stands on the word's line.
+  // No line ends on a one-letter word, on a number whose unit begins the
+  // next, or on "punkt", "nr" or "str." before its number: the character
+  // after the space stands on the line of the word before it.
   var letters = 'A-Za-z\u0104\u0105\u0106\u0107\u0118\u0119\u0141\u0142\u0143\u0144\u00d3\u00f3' +
                 '\u015a\u015b\u0179\u017a\u017b\u017c0-9';
-  var oneLetter = new RegExp('(^|[^' + letters + '\u00a0.,/-])([aiouwzAIOUWZ])\\s+(?=\\S)', 'g');
+  var keptTogether = [
+    [new RegExp('(^|[^' + letters + '\u00a0.,/-])([aiouwzAIOUWZ])\\s+(?=\\S)', 'g'), 'a one-letter word'],
+    [new RegExp('()(\\d)\\s+(?=(l|kg|g|szt\\.?|%)([^' + letters + '%]|$))', 'g'), 'a number before its unit'],
+    [new RegExp('(^|[^' + letters + '])(punkt|punkty|punktu|punkcie|nr|str\\.)\\s+(?=\\d)', 'gi'),
+     'a word before its number']];
   var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT, null);
   var nodes = [], flat = '';
   for (var node = walker.nextNode(); node; node = walker.nextNode()) {
@@ -105,18 +121,62 @@ MEASURE = r"""
         return range.getBoundingClientRect();
       }
   }
-  var found, lineEnds = 0;
-  while ((found = oneLetter.exec(flat)) !== null) {
-    var word = found.index + found[1].length;
-    var letter = place(word), next = place(found.index + found[0].length);
-    if (next.top >= letter.bottom - 1 && lineEnds++ < 5)
-      wrong.push('a line ends on "' + found[2] + '": "' +
-                 flat.slice(Math.max(0, word - 30), word + 30).replace(/\s+/g, ' ') + '"');
+  // Words of one paragraph, item or cell, not of two that follow each other.
+  var blocks = 'p, li, td, th, h1, h2, h3, h4, blockquote';
+  function block(at) {
+    for (var n = nodes.length - 1; n >= 0; --n)
+      if (nodes[n][1] <= at) return nodes[n][0].parentElement.closest(blocks);
   }
+  for (var k = 0; k < keptTogether.length; ++k) {
+    var pattern = keptTogether[k][0], found, lineEnds = 0;
+    while ((found = pattern.exec(flat)) !== null) {
+      var word = found.index + found[1].length;
+      var after = found.index + found[0].length;
+      var last = place(word + found[2].length - 1), next = place(after);
+      if (block(word) === block(after) && next.top >= last.bottom - 1 && lineEnds++ < 5)
+        wrong.push('a line ends on ' + keptTogether[k][1] + ', "' + found[2] + '": "' +
+                   flat.slice(Math.max(0, word - 30), word + 30).replace(/\s+/g, ' ') + '"');
+    }
+  }
+
+  // A box shows each of its lines on one line, as the window shows them: no
+  // word of it is broken.
+  var shownBoxes = document.querySelectorAll('pre');
+  for (var i = 0; i < shownBoxes.length; ++i) {
+    var box = shownBoxes[i];
+    if (box.getClientRects().length === 0) continue;
+    var written = box.textContent.split('\n').filter(function (line) { return line.trim() !== ''; }).length;
+    var range = document.createRange();
+    range.selectNodeContents(box);
+    var tops = {}, rects = range.getClientRects(), shownLines = 0;
+    for (var r = 0; r < rects.length; ++r)
+      if (rects[r].width > 0 && !tops[Math.round(rects[r].top)]) { tops[Math.round(rects[r].top)] = true; ++shownLines; }
+    if (shownLines !== written)
+      wrong.push('the box "' + box.textContent.replace(/\s+/g, ' ').slice(0, 40) + '" shows its ' + written +
+                 ' lines on ' + shownLines);
+  }
+  if (window.PRINTED) return wrong;
+
+  // The picture shown: the narrow form on a phone, the wide one on a wider
+  // screen, only one of them.
+  var frames = document.querySelectorAll('.rysunek'), frame = null, shownFrames = 0;
+  for (var i = 0; i < frames.length; ++i)
+    if (frames[i].getClientRects().length > 0) { frame = frames[i]; ++shownFrames; }
+  if (shownFrames !== 1 || !frame) {
+    wrong.push('the page shows ' + shownFrames + ' forms of the picture');
+    return wrong;
+  }
+  var narrowExpected = NARROW_EXPECTED;
+  if (/\bwaski\b/.test(frame.className) !== narrowExpected)
+    wrong.push('the picture shows its ' + (narrowExpected ? 'wide' : 'narrow') + ' form');
+  // The narrow form's caption says that its names are shortened.
+  var caption = document.querySelector('.podpis');
+  if (narrowExpected && (!caption || !/skr\u00f3con/.test(caption.innerText)))
+    wrong.push('the caption of the narrow picture does not say that its names are shortened');
 
   // The picture's text, as shown, is never smaller than a body text's.
   var smallest = Infinity;
-  var texts = document.querySelectorAll('.rysunek text');
+  var texts = frame.querySelectorAll('text');
   for (var i = 0; i < texts.length; ++i) {
     if (!texts[i].textContent) continue;
     var shown = parseFloat(getComputedStyle(texts[i]).fontSize) * texts[i].getScreenCTM().a;
@@ -124,17 +184,21 @@ MEASURE = r"""
   }
   if (!(smallest >= SMALLEST_PICTURE_FONT))
     wrong.push('the picture\'s smallest text is ' + smallest.toFixed(1) + ' px high');
-  var frame = document.querySelector('.rysunek'), hint = document.querySelector('.przewin');
-  if (frame && frame.scrollWidth > frame.clientWidth + 1 &&
-      (!hint || hint.getClientRects().length === 0 || !scrolls(frame)))
+  var hint = document.querySelector('.przewin');
+  var frameScrolls = frame.scrollWidth > frame.clientWidth + 1;
+  if (frameScrolls && (!hint || hint.getClientRects().length === 0 || !scrolls(frame)))
     wrong.push('the picture is ' + frame.scrollWidth + ' px wide in a frame of ' + frame.clientWidth +
                ' that does not scroll or has no visible hint to scroll');
+  if (frameScrolls && narrowExpected && width >= 320)
+    wrong.push('on a phone the picture is ' + frame.scrollWidth + ' px wide in a frame of ' +
+               frame.clientWidth + ': it scrolls');
   window.smallestPictureText = smallest;
 
   // The picture: every character of the column's cells (the last word of the
   // header and of each row as long as the header) and of the "Uwagi:" line
-  // lies inside its mark as drawn.
-  var lines = document.querySelectorAll('#wydruk text');
+  // lies inside its mark as drawn, and every row, its number, name and cell,
+  // within the frame as it stands on the screen.
+  var lines = frame.querySelectorAll('.wydruk text');
   var header = -1, footer = -1;
   for (var n = 0; n < lines.length; ++n) {
     if (header < 0 && lines[n].textContent.indexOf('Ilo\u015b\u0107/Opak.') >= 0) header = n;
@@ -144,8 +208,9 @@ MEASURE = r"""
     wrong.push('the picture has no header line or no "Uwagi:" line below it');
     return wrong;
   }
+  var seen = frame.getBoundingClientRect();
   function inside(line, first, last, mark, what) {
-    var box = document.getElementById(mark).getBoundingClientRect();
+    var box = frame.querySelector('.' + mark).getBoundingClientRect();
     var matrix = line.getScreenCTM();
     for (var c = first; c < last; ++c) {
       var e = line.getExtentOfChar(c);
@@ -160,15 +225,24 @@ MEASURE = r"""
       }
     }
   }
+  function visible(line) {
+    var r = line.getBoundingClientRect();
+    if (r.left < seen.left - 0.5 || r.right > seen.right + 0.5 || r.left < -0.5 || r.right > width + 0.5)
+      wrong.push('the line "' + line.textContent + '" spans ' + Math.round(r.left) + ' to ' +
+                 Math.round(r.right) + ' px, outside the picture\'s frame as shown (' + Math.round(seen.left) +
+                 ' to ' + Math.round(seen.right) + ' px)');
+  }
   var length = lines[header].textContent.length, cells = 0;
   for (var n = header; n < footer; ++n) {
     var text = lines[n].textContent;
     if (text.length !== length || /^[-= ]*$/.test(text)) continue;
     inside(lines[n], text.lastIndexOf(' ') + 1, text.length, 'znacznik-rubryka', 'the column');
+    if (narrowExpected) visible(lines[n]);
     ++cells;
   }
   if (cells < 2) wrong.push('the picture shows ' + cells + ' cells of the column');
   inside(lines[footer], 0, lines[footer].textContent.length, 'znacznik-uwagi', 'the "Uwagi:" line');
+  if (narrowExpected) visible(lines[footer]);
   return wrong;
 })()
 """
@@ -374,12 +448,13 @@ def main():
             target = browser.call("Target.createTarget", url="about:blank")["targetId"]
             session = browser.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
             browser.call("Page.enable", session)
-            for width, height, phone in WIDTHS:
+            for width, height, phone, narrow in WIDTHS:
                 browser.call("Emulation.setDeviceMetricsOverride", session, width=width, height=height,
                              deviceScaleFactor=1, mobile=phone)
                 browser.call("Page.navigate", session, url="file://" + page)
                 browser.wait_for("Page.loadEventFired", session)
-                measure = MEASURE.replace("SMALLEST_PICTURE_FONT", str(SMALLEST_PICTURE_FONT))
+                measure = MEASURE.replace("SMALLEST_PICTURE_FONT", str(SMALLEST_PICTURE_FONT)) \
+                    .replace("NARROW_EXPECTED", "true" if narrow else "false")
                 found = browser.call("Runtime.evaluate", session, expression=measure,
                                      returnByValue=True)["result"].get("value")
                 if found is None:
@@ -387,8 +462,23 @@ def main():
                 smallest = browser.call("Runtime.evaluate", session, expression="window.smallestPictureText",
                                         returnByValue=True)["result"].get("value")
                 wrong += ["at %d px: %s" % (width, item) for item in found]
-                print("at %d px: the picture's smallest text %s px; %s"
-                      % (width, smallest, "well" if not found else "%d faults" % len(found)))
+                print("at %d px: the picture's %s form, its smallest text %s px; %s"
+                      % (width, "narrow" if narrow else "wide", smallest,
+                         "well" if not found else "%d faults" % len(found)))
+
+            # The lines of the print, laid out for print at the A4 page's width.
+            browser.call("Emulation.setDeviceMetricsOverride", session, width=PRINTED_WIDTH, height=1000,
+                         deviceScaleFactor=1, mobile=False)
+            browser.call("Emulation.setEmulatedMedia", session, media="print")
+            browser.call("Page.navigate", session, url="file://" + page)
+            browser.wait_for("Page.loadEventFired", session)
+            found = browser.call("Runtime.evaluate", session, expression="window.PRINTED = true;\n" + measure,
+                                 returnByValue=True)["result"].get("value")
+            if found is None:
+                found = ["the measuring script failed"]
+            wrong += ["printed on A4: %s" % item for item in found]
+            print("printed on A4, its lines: %s" % ("well" if not found else "%d faults" % len(found)))
+            browser.call("Emulation.setEmulatedMedia", session, media="")
 
             browser.call("Emulation.clearDeviceMetricsOverride", session)
             browser.call("Page.navigate", session, url="file://" + page)
@@ -425,6 +515,9 @@ def main():
         print("printed on A4: %d pages, %s on page(s) %s" % (len(pages), what, holding))
         if len(holding) != 1:
             wrong.append("printed on A4, %s stand on pages %s of %d, not on one" % (what, holding, len(pages)))
+        elif what.startswith("the picture") and holding != [1]:
+            wrong.append("printed on A4, the picture and its caption stand on page %d, not on the first"
+                         % holding[0])
     for item in wrong:
         print("FAILED: " + item)
     return 1 if wrong else 0

@@ -2,7 +2,7 @@
 # its printout lines are, line for line, the printout that the stand-in host
 # prints now for the sample invoice (one paragraph of its output, from the
 # title to the "Uwagi:" line); the text copy for browsers without inline SVG
-# says the same; and the two marks lie on the quantity column (header and every
+# says the same, with the column and the "Uwagi:" line marked; and the two marks lie on the quantity column (header and every
 # row) and on the "Uwagi:" line.
 #   cmake -DPAGE=<unpacked>/instrukcja.html -DRUN=<wine wrapper> -DHOST=veltra_host.exe
 #         -DPLUGIN=opakzb.dll -DDOCUMENT=examples/faktura.txt -DSETTINGS=<scratch file>
@@ -97,12 +97,32 @@ if(header EQUAL -1 OR NOT line_${footer} MATCHES "^Uwagi: ")
     fail("the picture shows no printout from the column header \"Ilość/Opak.\" to the \"Uwagi:\" line")
 endif()
 
-if(NOT page MATCHES "<pre class=\"kopia\">([^<]*)</pre>")
+string(FIND "${page}" "<pre class=\"kopia\">" copy_at)
+string(FIND "${page}" "</pre>\n<p class=\"podpis\">" copy_end)
+if(copy_at EQUAL -1 OR copy_end LESS copy_at)
     fail("no text copy of the printout for browsers without inline SVG")
 else()
-    unescaped(copy "${CMAKE_MATCH_1}")
+    math(EXPR copy_at "${copy_at} + 19")
+    math(EXPR copy_length "${copy_end} - ${copy_at}")
+    string(SUBSTRING "${page}" ${copy_at} ${copy_length} marked_copy)
+    # Marked as the picture is: the column's header and each of its cells,
+    # and the "Uwagi:" line, each to its line's end.
+    if(NOT marked_copy MATCHES " <span class=\"zaznaczenie\">Ilość/Opak\.</span>\n"
+       OR NOT marked_copy MATCHES "\n<span class=\"zaznaczenie\">Uwagi: [^<]*</span>\n")
+        fail("the text copy does not mark the column's header and the \"Uwagi:\" line")
+    endif()
+    string(REGEX REPLACE "</?span[^>]*>" "" copy "${marked_copy}")
+    unescaped(copy "${copy}")
     if(NOT copy STREQUAL "${picture}\n")
         fail("the text copy says other than the picture:\n${copy}")
+    endif()
+    string(REGEX MATCHALL "\n *[0-9]+ [^\n]*[0-9]\n" cells "\n${copy}")
+    string(REGEX MATCHALL "\n *[0-9]+ [^\n]*<span class=\"zaznaczenie\"> *[-0-9,/]+</span>\n" marked_cells
+           "\n${marked_copy}")
+    list(LENGTH cells cell_count)
+    list(LENGTH marked_cells marked_cell_count)
+    if(cell_count LESS 2 OR NOT marked_cell_count EQUAL cell_count)
+        fail("the text copy marks ${marked_cell_count} of the column's ${cell_count} cells")
     endif()
 endif()
 

@@ -138,7 +138,9 @@ def main():
          "--zip", os.path.join(tree, given.zip), "--unpacked", unpacked, "--name", given.name,
          "--dll", os.path.join(tree, "package", "opakzb.dll"),
          "--check-program", os.path.join(tree, "package", "sprawdz.exe"),
-         "--notepad-text", os.path.join(given.source, "docs", "CZYTAJ.txt"), "--version", given.version,
+         "--notepad-text", os.path.join(given.source, "docs", "CZYTAJ.txt"),
+         "--guide", os.path.join(given.source, "docs", "instrukcja.md"),
+         "--check-texts", os.path.join(tree, "generated", "check", "check_texts.h"), "--version", given.version,
          "--support-text=" + given.support_text, "--signed"],
         stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=120)
     if checked.returncode != 0:

@@ -91,7 +91,8 @@ def texts_for(given, contact, work):
         check_texts = " ".join(c_strings(f.read()))
 
     generators = os.path.join(given.source, "generators")
-    fields = ["--version", given.version, "--support-text=" + support_text]
+    fields = ["--version", given.version, "--support-text=" + support_text,
+              "--check-texts", os.path.join(given.source, "check", "check_texts.h.in")]
     page = os.path.join(work, "instrukcja.html")
     run([given.python, os.path.join(generators, "user_guide_page.py"),
          "--guide", os.path.join(given.source, "docs", "instrukcja.md"), "--cmark", given.cmark,

@@ -8,7 +8,7 @@
 set -Eeuo pipefail
 trap 'echo "window_fits.sh: line $LINENO ended the test with $?" >&2' ERR
 run=$1 cmake=$2 zip=$3 package_name=$4 work=$5 helper=$6
-title="Sprawdzenie wtyczki Opakowania zbiorcze"
+title="Sprawdzenie wtyczki Opakowania zbiorcze na wydruku faktury"
 winepath() { printf 'Z:%s' "${1//\//\\}"; }
 
 rm -rf "$work"
