@@ -164,7 +164,7 @@ HANDLE main_thread;
 
 BOOL WINAPI Interrupted(DWORD) {
     // The check goes no further, so that nothing it does races the clean-up.
-    HoldHostStarts();
+    StopRuns();
     if (main_thread)
         SuspendThread(main_thread);
     EndRunsNow();
@@ -218,12 +218,19 @@ CheckExit Verdict() {
     }
     if (failures & FailedHere) {
         Say(TEXT_HERE_FAILED);
+        // The advice on the temporary folder's path gives its limit.
         const struct { unsigned kind; const char *advice; } advice[] = {
-            {FailedPath, TEXT_ADVICE_PATH}, {FailedTemp, TEXT_ADVICE_TEMP}, {FailedMsvcrt, TEXT_ADVICE_MSVCRT},
-            {FailedReport, ReportAdvice()}};
+            {FailedPath, TEXT_ADVICE_PATH}, {FailedTempPath, TEXT_ADVICE_TEMP_PATH}, {FailedTemp, TEXT_ADVICE_TEMP},
+            {FailedMsvcrt, TEXT_ADVICE_MSVCRT}, {FailedReport, ReportAdvice()}};
         for (const auto &each : advice)
-            if (failures & each.kind)
-                Say(each.advice);
+            if (failures & each.kind) {
+                char said[512];
+                if (each.kind == FailedTempPath)
+                    wsprintfA(said, each.advice, TempPathLimit());
+                else
+                    lstrcpynA(said, each.advice, sizeof said);
+                Say(said);
+            }
         return CheckNotPossibleHere;
     }
     Say(TEXT_VERDICT_GOOD);

@@ -45,11 +45,18 @@ WCHAR temp_folder[LongestPath + 1];
 HANDLE marker = INVALID_HANDLE_VALUE;
 // The host that runs now, for the console's control handler.
 HANDLE volatile running_host;
-// Held while a host is started and made known, so that an interruption
-// never meets a host that was started and is not yet known (and would stay
-// suspended for good).
-CRITICAL_SECTION starting;
+// Held by the check's own thread whenever it has a file of its temporary
+// folder open, makes or removes that folder, or starts a host and makes it
+// known; the console's control handler takes it before it ends the host and
+// removes the folder, so that it meets no file that the stopped thread
+// holds open, and no host that was started and is not yet known (and would
+// stay suspended for good).
+CRITICAL_SECTION run_files;
+// The job that ends the hosts when the check ends, however it ends; the
+// check is in it itself where the system allows it, and each host with it
+// from its creation (job_holds_check).
 HANDLE job;
+bool job_holds_check;
 bool volatile ending;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -102,49 +109,154 @@ bool ParseCases(const char *bytes, unsigned size) {
     return case_count > 0;
 }
 
-// Every file in folder (with its trailing backslash), then the folder. A
+bool IsGone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// A name in a folder, held to an ASCII one without case.
+bool IsName(const WCHAR *name, const char *ascii) {
+    for (;; ++name, ++ascii) {
+        WCHAR a = *name, b = static_cast<unsigned char>(*ascii);
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<WCHAR>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<WCHAR>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+        if (!a)
+            return true;
+    }
+}
+
+bool IsDotName(const WCHAR *name) { return IsName(name, ".") || IsName(name, ".."); }
+
+// What kept a folder from going: the first name in it that stayed (empty
+// when only the folder itself did), and the system's error.
+struct Removal {
+    WCHAR left[MAX_PATH];
+    bool left_is_folder;
+    DWORD error;
+};
+
+// Every file in folder (with its trailing backslash) but the marker, then
+// the marker, then the folder: a folder that keeps any file keeps its
+// marker, so that a later check still knows it for the check's own. A
 // process just ended may still hold its files for a moment, so the removal
-// is tried for a while.
-bool RemoveFolderAndFiles(const WCHAR *folder, unsigned attempts) {
-    static WCHAR path[LongestPath + 1];
+// is tried for a while. held is the marker's handle where this check holds
+// it, closed once nothing else is left. True once the folder is gone.
+bool RemoveFolderAndFiles(const WCHAR *folder, unsigned attempts, HANDLE *held, Removal *removal) {
+    static WCHAR path[LongestPath + 1], marker_path[LongestPath + 1];
     WideCopy(path, folder);
     path[WideLength(path) - 1] = 0;
+    JoinAscii(marker_path, folder, MarkerFile);
+    static struct Pass {
+        const WCHAR *folder;
+        Removal *removal;
+    } pass;
+    pass = {folder, removal};
     for (unsigned attempt = 0; attempt < attempts; ++attempt) {
+        if (attempt > 0)
+            Sleep(100);
+        removal->left[0] = 0;
+        removal->error = 0;
         ForEachName(folder, "*", [](const FoundName &found, void *context) {
+            const Pass *pass = static_cast<const Pass *>(context);
             static WCHAR file[LongestPath + 1];
-            if (!found.folder && JoinPath(file, static_cast<const WCHAR *>(context), found.name))
-                RemoveFile(file);
+            if (IsDotName(found.name) || IsName(found.name, MarkerFile))
+                return true;
+            if (!found.folder && JoinPath(file, pass->folder, found.name) && RemoveFile(file))
+                return true;
+            if (!pass->removal->error) {
+                WideCopy(pass->removal->left, found.name);
+                pass->removal->left_is_folder = found.folder;
+                pass->removal->error = found.folder ? ERROR_DIR_NOT_EMPTY : GetLastError();
+            }
             return true;
-        }, const_cast<WCHAR *>(folder));
-        if (RemoveFolder(path))
+        }, &pass);
+        if (removal->error)
+            continue;
+        if (held && *held != INVALID_HANDLE_VALUE) {
+            CloseHandle(*held);
+            *held = INVALID_HANDLE_VALUE;
+        }
+        if (!RemoveFile(marker_path) && !IsGone(GetLastError())) {
+            removal->error = GetLastError();
+            AsciiToWide(MarkerFile, removal->left, MAX_PATH);
+            removal->left_is_folder = false;
+            continue;
+        }
+        // Gone already counts: a check that ends removes its own folder, and
+        // one that starts may take it for a leftover in that moment.
+        if (RemoveFolder(path) || IsGone(GetLastError()))
             return true;
-        // Gone already: another check, starting as this one ends, took it
-        // for a leftover in the moment between its marker's closing and its
-        // removal.
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return true;
-        Sleep(100);
+        removal->error = GetLastError();
     }
     return false;
 }
 
-// A leftover folder: its marker holds the marker's bytes and opens
-// unshared, which fails while the check that made it runs.
-bool IsLeftover(const WCHAR *folder) {
+// The name that the check gives its temporary folders: sprawdz-XXXXXXXX.
+bool HasCheckName(const WCHAR *name) {
+    constexpr unsigned PrefixLength = sizeof FolderPattern - 2;
+    for (unsigned i = 0; i < PrefixLength; ++i)
+        if (name[i] != static_cast<unsigned char>(FolderPattern[i]))
+            return false;
+    for (unsigned i = PrefixLength; i < PrefixLength + 8; ++i)
+        if (name[i] >= 0x80 || HexValue(static_cast<char>(name[i])) < 0)
+            return false;
+    return name[PrefixLength + 8] == 0;
+}
+
+// A name that the check writes into its temporary folder.
+bool IsCheckFileName(const WCHAR *name) {
+    char ascii[MAX_PATH];
+    unsigned i = 0;
+    for (; name[i] && i + 1 < sizeof ascii; ++i) {
+        if (name[i] >= 0x80)
+            return false;
+        ascii[i] = static_cast<char>(name[i]);
+    }
+    ascii[i] = '\0';
+    unsigned size = 0;
+    return IsName(name, MarkerFile) || IsName(name, OutputFile) || IsName(name, PluginFileName) ||
+           CarriedFile(ascii, &size) != nullptr;
+}
+
+bool HoldsOnlyCheckFiles(const WCHAR *folder) {
+    bool only = true;
+    ForEachName(folder, "*", [](const FoundName &found, void *context) {
+        if (IsDotName(found.name))
+            return true;
+        if (found.folder || !IsCheckFileName(found.name))
+            *static_cast<bool *>(context) = false;
+        return *static_cast<bool *>(context);
+    }, &only);
+    return only;
+}
+
+// A folder that an earlier check left (folder with its trailing backslash,
+// name its own name). Its marker holds the marker's bytes and opens
+// unshared, which fails while the check that made it runs. A check ended
+// before its marker was written, or after it was removed, leaves a folder
+// with the check's name that holds the check's files alone: that is a
+// leftover too. A marker of other bytes is not the check's.
+bool IsLeftover(const WCHAR *folder, const WCHAR *name) {
     static WCHAR path[LongestPath + 1];
     if (!JoinAscii(path, folder, MarkerFile))
         return false;
     HANDLE file = OpenToReadUnshared(path);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file != INVALID_HANDLE_VALUE) {
+        char bytes[sizeof MarkerText];
+        DWORD got = 0;
+        bool same = ReadFile(file, bytes, sizeof bytes, &got, nullptr) && got < sizeof MarkerText;
+        for (unsigned i = 0; same && i < got; ++i)
+            same = bytes[i] == MarkerText[i];
+        CloseHandle(file);
+        if (!same)
+            return false;
+        if (got == sizeof MarkerText - 1)
+            return true;
+    } else if (!IsGone(GetLastError())) {
         return false;
-    char bytes[sizeof MarkerText];
-    DWORD got = 0;
-    bool same = ReadFile(file, bytes, sizeof bytes, &got, nullptr) && got == sizeof MarkerText - 1;
-    for (unsigned i = 0; same && i < got; ++i)
-        same = bytes[i] == MarkerText[i];
-    CloseHandle(file);
-    return same;
+    }
+    return HasCheckName(name) && HoldsOnlyCheckFiles(folder);
 }
 
 bool MakeTempFolder(DWORD *error) {
@@ -163,13 +275,17 @@ bool MakeTempFolder(DWORD *error) {
             static WCHAR path[LongestPath + 1];
             JoinAscii(path, temp_folder, MarkerFile);
             HANDLE file = CreateNewFile(path);
+            *error = GetLastError();
+            // Empty, the folder looks like a leftover to a check that starts
+            // now, which may remove it first: another name then.
+            if (file == INVALID_HANDLE_VALUE && IsGone(*error))
+                continue;
             DWORD written = 0;
             if (file == INVALID_HANDLE_VALUE ||
                 !WriteFile(file, MarkerText, sizeof MarkerText - 1, &written, nullptr)) {
                 *error = GetLastError();
-                if (file != INVALID_HANDLE_VALUE)
-                    CloseHandle(file);
-                RemoveFolderAndFiles(temp_folder, 1);
+                static Removal removal;
+                RemoveFolderAndFiles(temp_folder, 1, &file, &removal);
                 temp_folder[0] = 0;
                 return false;
             }
@@ -186,17 +302,25 @@ bool MakeTempFolder(DWORD *error) {
     return false;
 }
 
-bool RemoveTempFolder(unsigned attempts) {
+bool RemoveTempFolder(unsigned attempts, Removal *removal) {
     if (!temp_folder[0])
         return true;
-    if (marker != INVALID_HANDLE_VALUE) {
-        CloseHandle(marker);
-        marker = INVALID_HANDLE_VALUE;
-    }
-    const bool removed = RemoveFolderAndFiles(temp_folder, attempts);
+    const bool removed = RemoveFolderAndFiles(temp_folder, attempts, &marker, removal);
     if (removed)
         temp_folder[0] = 0;
     return removed;
+}
+
+// What stayed of a folder, as RemoveFolderAndFiles found it.
+void ReportLeft(const Removal &removal) {
+    char name[MAX_PATH * 2];
+    WideToCp1250(removal.left, name, sizeof name);
+    if (!removal.left[0])
+        ReportLine(TEXT_FOLDER_ITSELF_LEFT, removal.error);
+    else if (removal.left_is_folder)
+        ReportLine(TEXT_SUBFOLDER_LEFT, name);
+    else
+        ReportLine(TEXT_FILE_LEFT, name, removal.error);
 }
 
 // A printout line as the report shows it, quoted: the host writes UTF-8,
@@ -359,7 +483,8 @@ void ReportFaults(const Case *run, const char *output, unsigned size) {
 
 // A job that ends every process in it when its last handle closes, which
 // the system does when the check ends, however it ends. Windows 2000 and
-// later; elsewhere the console's control handler alone ends the host.
+// later; elsewhere the console's control handler ends the host, and the
+// next check one that a killed check left (EndProcessesIn).
 HANDLE MakeJob() {
     using CreateJob = HANDLE WINAPI(SECURITY_ATTRIBUTES *, const char *);
     using SetJobInformation = BOOL WINAPI(HANDLE, int, void *, DWORD);
@@ -381,14 +506,21 @@ HANDLE MakeJob() {
     return made;
 }
 
-void PutInJob(HANDLE process) {
+bool PutInJob(HANDLE process) {
     using AssignToJob = BOOL WINAPI(HANDLE, HANDLE);
     auto *const assign = reinterpret_cast<AssignToJob *>(reinterpret_cast<void (*)()>(
         GetProcAddress(GetModuleHandleA("KERNEL32"), "AssignProcessToJobObject")));
-    // A check that runs in a job of its own already may not nest one
-    // (before Windows 8): the control handler still ends the host.
-    if (job && assign)
-        assign(job, process);
+    return job && assign && assign(job, process);
+}
+
+// The check in the job itself, so that every host is in it from its
+// creation: a host started suspended and put in afterwards would outlive a
+// check killed in between. A check that runs in a job already may not nest
+// one (before Windows 8): each host is then put in as it starts, and the
+// control handler still ends it.
+void MakeJobForHosts() {
+    job = MakeJob();
+    job_holds_check = PutInJob(GetCurrentProcess());
 }
 
 char command_line[512];
@@ -426,30 +558,31 @@ bool RunCase(const Case *run, unsigned *equal) {
     wsprintfA(command_line, "%s --plugin .\\%s --fpu-mode 0x%04X %s", HostProgram, PluginFileName, run->fpu_word,
               run->document);
 
-    HANDLE output = CreateAnyFile(output_path, true);
     SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
-    HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
-                               0, nullptr);
     STARTUPINFOA start{};
     start.cb = sizeof start;
     start.dwFlags = STARTF_USESTDHANDLES;
+    PROCESS_INFORMATION process;
+    EnterCriticalSection(&run_files);
+    HANDLE output = ending ? INVALID_HANDLE_VALUE : CreateAnyFile(output_path, true);
+    HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING,
+                               0, nullptr);
     start.hStdInput = input;
     start.hStdOutput = output;
     start.hStdError = output;
-    PROCESS_INFORMATION process;
-    EnterCriticalSection(&starting);
-    const bool started = output != INVALID_HANDLE_VALUE && !ending &&
+    const bool started = output != INVALID_HANDLE_VALUE &&
                          StartProcess(host_path, command_line, temp_folder, &start, &process);
     const DWORD start_error = GetLastError();
     if (started) {
         running_host = process.hProcess;
-        PutInJob(process.hProcess);
+        if (!job_holds_check)
+            PutInJob(process.hProcess);
     }
-    LeaveCriticalSection(&starting);
     if (output != INVALID_HANDLE_VALUE)
         CloseHandle(output);
     if (input != INVALID_HANDLE_VALUE)
         CloseHandle(input);
+    LeaveCriticalSection(&run_files);
     if (!started) {
         ReportLine(TEXT_NO_HOST_START, start_error);
         return false;
@@ -463,16 +596,18 @@ bool RunCase(const Case *run, unsigned *equal) {
         WaitForSingleObject(process.hProcess, 10000);
     }
     GetExitCodeProcess(process.hProcess, &exit_code);
+    unsigned actual_size = 0, expected_size = 0;
+    DWORD error = 0;
+    EnterCriticalSection(&run_files);
     running_host = nullptr;
     CloseHandle(process.hProcess);
+    char *actual = hung || ending ? nullptr : ReadWholeFile(output_path, &actual_size, &error);
+    LeaveCriticalSection(&run_files);
     if (hung) {
         ReportLine(TEXT_RUN_TIMEOUT, run->document, run->description, run->fpu_word, RunTimeLimitSeconds);
         return false;
     }
 
-    unsigned actual_size = 0, expected_size = 0;
-    DWORD error = 0;
-    char *actual = ReadWholeFile(output_path, &actual_size, &error);
     const char *shown_output = actual ? actual : "";
     const char *expected = CarriedFile(run->expected, &expected_size);
     bool go_on = true, is_equal = false;
@@ -510,8 +645,22 @@ bool RunCase(const Case *run, unsigned *equal) {
 
 // The system's temporary folder, if the check can work in it.
 bool FindSystemTemp() {
-    const unsigned length = TempFolder(system_temp);
+    unsigned length = TempFolder(system_temp);
+    // GetTempPath gives no folder whose path passes MAX_PATH: the variable
+    // it reads tells one that is too long from one that is not given.
+    const char *variable = nullptr;
     if (length == 0) {
+        length = TempVariable(system_temp, &variable);
+        // With its trailing backslash, as GetTempPath would give it.
+        if (length > 0 && length < LongestPath && (!system_temp[0] || system_temp[length - 1] != '\\')) {
+            if (system_temp[0]) {
+                system_temp[length] = '\\';
+                system_temp[length + 1] = 0;
+            }
+            ++length;
+        }
+    }
+    if (length == 0 || (variable && length + LongestTempName <= ProcessPathLimit)) {
         ReportLine(TEXT_NOT_RUN_SECTION);
         ReportLine(TEXT_NO_TEMP_PATH);
         ReportFailure(FailedTemp);
@@ -522,14 +671,17 @@ bool FindSystemTemp() {
     if (length + LongestTempName > ProcessPathLimit) {
         ReportLine(TEXT_NOT_RUN_SECTION);
         ReportLine(TEXT_PATH_TOO_LONG, TEXT_PATH_TEMP, length, ProcessPathLimit, LongestTempName);
-        ReportPath(TEXT_TEMP_FOLDER, system_temp);
-        ReportFailure(FailedPath);
+        char shown[64];
+        if (variable)
+            wsprintfA(shown, TEXT_TEMP_FOLDER_FROM, variable);
+        ReportPath(variable ? shown : TEXT_TEMP_FOLDER, system_temp);
+        ReportFailure(FailedTempPath);
         return false;
     }
     return true;
 }
 
-bool CountLeftover(const FoundName &found, void *context) {
+bool RemoveLeftover(const FoundName &found, void *) {
     static WCHAR folder[LongestPath + 1];
     if (!found.folder || !JoinPath(folder, system_temp, found.name))
         return true;
@@ -538,20 +690,33 @@ bool CountLeftover(const FoundName &found, void *context) {
         return true;
     folder[length] = '\\';
     folder[length + 1] = 0;
-    if (IsLeftover(folder) && RemoveFolderAndFiles(folder, 1))
-        ++*static_cast<unsigned *>(context);
+    if (!IsLeftover(folder, found.name))
+        return true;
+    static Removal removal;
+    bool removed = RemoveFolderAndFiles(folder, 1, nullptr, &removal);
+    // A host that a killed check left running holds its program file and its
+    // printout: ended first when it is the check's own, its program in that
+    // folder.
+    const unsigned ended = removed ? 0 : EndProcessesIn(folder);
+    if (ended)
+        removed = RemoveFolderAndFiles(folder, 20, nullptr, &removal);
+    ReportPath(removed ? TEXT_LEFTOVER_REMOVED : TEXT_LEFTOVER_LEFT, folder);
+    if (ended)
+        ReportLine(TEXT_LEFTOVER_HOSTS_ENDED, ended);
+    if (!removed)
+        ReportLeft(removal);
     return true;
 }
 
 } // namespace
 
+// Without its trailing backslash, as TEMP and TMP are set.
+unsigned TempPathLimit() { return ProcessPathLimit - LongestTempName - 1; }
+
 void RemoveLeftoverFolders() {
     if (TempFolder(system_temp) == 0)
         return;
-    unsigned removed = 0;
-    ForEachName(system_temp, FolderPattern, CountLeftover, &removed);
-    if (removed)
-        ReportLine(TEXT_LEFTOVERS_REMOVED, removed);
+    ForEachName(system_temp, FolderPattern, RemoveLeftover, nullptr);
 }
 
 void RunPluginCases(const WCHAR *folder) {
@@ -574,34 +739,41 @@ void RunPluginCases(const WCHAR *folder) {
         ReportFailure(FailedFiles);
         return;
     }
-    if (!FindSystemTemp() || !MakeTempFolder(&error)) {
-        if (!(ReportFailures() & (FailedTemp | FailedPath))) {
-            ReportLine(TEXT_NOT_RUN_SECTION);
-            char path[MAX_PATH * 2];
-            WideToCp1250(system_temp, path, sizeof path);
-            ReportLine(TEXT_NO_TEMP_FOLDER, path, error);
-            ReportFailure(FailedTemp);
-        }
+    if (!FindSystemTemp()) {
         FreeFileBytes(plugin);
         return;
     }
-    job = MakeJob();
+    MakeJobForHosts();
+    EnterCriticalSection(&run_files);
+    const bool made = MakeTempFolder(&error);
+    bool copied = false, carried = false;
     char failed_name[MAX_PATH];
-    unsigned equal = 0;
-    static WCHAR copy_path[LongestPath + 1];
-    HANDLE copy = JoinAscii(copy_path, temp_folder, PluginFileName) ? CreateNewFile(copy_path) : INVALID_HANDLE_VALUE;
-    DWORD written = 0;
-    const bool copied = copy != INVALID_HANDLE_VALUE && WriteFile(copy, plugin, plugin_size, &written, nullptr) &&
-                        written == plugin_size;
-    error = GetLastError();
-    if (copy != INVALID_HANDLE_VALUE)
-        CloseHandle(copy);
+    if (made) {
+        static WCHAR copy_path[LongestPath + 1];
+        HANDLE copy = JoinAscii(copy_path, temp_folder, PluginFileName) ? CreateNewFile(copy_path) : INVALID_HANDLE_VALUE;
+        DWORD written = 0;
+        copied = copy != INVALID_HANDLE_VALUE && WriteFile(copy, plugin, plugin_size, &written, nullptr) &&
+                 written == plugin_size;
+        error = GetLastError();
+        if (copy != INVALID_HANDLE_VALUE)
+            CloseHandle(copy);
+        carried = copied && WriteCarriedFiles(temp_folder, failed_name, &error);
+    }
+    LeaveCriticalSection(&run_files);
     FreeFileBytes(plugin);
-    if (!copied) {
+    unsigned equal = 0;
+    if (!made) {
+        ReportLine(TEXT_NOT_RUN_SECTION);
+        char path[MAX_PATH * 2];
+        WideToCp1250(system_temp, path, sizeof path);
+        ReportLine(TEXT_NO_TEMP_FOLDER, path, error);
+        ReportFailure(FailedTemp);
+        return;
+    } else if (!copied) {
         ReportLine(TEXT_NOT_RUN_SECTION);
         ReportLine(TEXT_NO_TEMP_FILE, PluginFileName, error);
         ReportFailure(FailedTemp);
-    } else if (!WriteCarriedFiles(temp_folder, failed_name, &error)) {
+    } else if (!carried) {
         ReportLine(TEXT_NOT_RUN_SECTION);
         ReportLine(TEXT_NO_TEMP_FILE, failed_name, error);
         ReportFailure(FailedTemp);
@@ -624,20 +796,28 @@ void RunPluginCases(const WCHAR *folder) {
         if (equal != case_count)
             ReportFailure(FailedRuns);
     }
-    if (!RemoveTempFolder(50)) {
+    static Removal removal;
+    EnterCriticalSection(&run_files);
+    const bool removed = RemoveTempFolder(50, &removal);
+    LeaveCriticalSection(&run_files);
+    if (!removed) {
         ReportLine(TEXT_TEMP_LEFT);
+        ReportLeft(removal);
         ReportFailure(FailedTemp);
     }
-    if (job)
+    // A job that holds the check itself stays until the check ends: closed,
+    // it would end the check.
+    if (job && !job_holds_check) {
         CloseHandle(job);
-    job = nullptr;
+        job = nullptr;
+    }
 }
 
-void PrepareRuns() { InitializeCriticalSection(&starting); }
+void PrepareRuns() { InitializeCriticalSection(&run_files); }
 
-void HoldHostStarts() {
+void StopRuns() {
     ending = true;
-    EnterCriticalSection(&starting);
+    EnterCriticalSection(&run_files);
 }
 
 void EndRunsNow() {
@@ -647,5 +827,6 @@ void EndRunsNow() {
         TerminateProcess(host, 1);
         WaitForSingleObject(host, 5000);
     }
-    RemoveTempFolder(20);
+    static Removal removal;
+    RemoveTempFolder(20, &removal);
 }

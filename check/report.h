@@ -12,11 +12,12 @@ constexpr unsigned ReportWidth = 78;
 // What the verdict rests on: bits that add up.
 constexpr unsigned FailedFiles = 1;      // the package is incomplete or not this package's files
 constexpr unsigned FailedRuns = 2;       // the plug-in misbehaves on this computer
-constexpr unsigned FailedPath = 4;       // the check could not be made here: ...a path too long,
+constexpr unsigned FailedPath = 4;       // the check could not be made here: ...the package's path too long,
 constexpr unsigned FailedTemp = 8;       // ...the temporary folder,
 constexpr unsigned FailedMsvcrt = 16;    // ...msvcrt.dll missing,
-constexpr unsigned FailedReport = 32;    // ...the report cannot be saved
-constexpr unsigned FailedHere = FailedPath | FailedTemp | FailedMsvcrt | FailedReport;
+constexpr unsigned FailedReport = 32;    // ...the report cannot be saved,
+constexpr unsigned FailedTempPath = 64;  // ...the temporary folder's path too long
+constexpr unsigned FailedHere = FailedPath | FailedTemp | FailedMsvcrt | FailedReport | FailedTempPath;
 
 void ReportLine(const char *format, ...);
 // A line of any length (wsprintfA stops at 1024 bytes): text, then a path.

@@ -2,6 +2,8 @@
 
 #include "check/path_forms.h"
 
+#include <tlhelp32.h>
+
 namespace {
 
 bool nine_x;
@@ -25,6 +27,20 @@ struct WideFunctions {
     BOOL(WINAPI *GetComputerName)(WCHAR *, DWORD *);
     WCHAR *(WINAPI *GetCommandLine)();
 } wide;
+
+// What finds the processes of a folder, where the system has it: the
+// snapshot functions (Windows 95 and 2000 on, not NT 4), the program's path
+// of a process on NT (Vista on; the first module's before), and the long
+// form of a path (Windows 98 and 2000 on), which a short one is held to.
+struct ProcessFunctions {
+    HANDLE(WINAPI *CreateSnapshot)(DWORD, DWORD);
+    BOOL(WINAPI *FirstProcess)(HANDLE, void *);
+    BOOL(WINAPI *NextProcess)(HANDLE, void *);
+    BOOL(WINAPI *FirstModule)(HANDLE, void *);
+    BOOL(WINAPI *QueryImageName)(HANDLE, DWORD, WCHAR *, DWORD *);
+    DWORD(WINAPI *LongPathWide)(const WCHAR *, WCHAR *, DWORD);
+    DWORD(WINAPI *LongPathAnsi)(const char *, char *, DWORD);
+} processes;
 
 template <typename Function>
 void Find(Function *&function, const char *name) {
@@ -58,12 +74,98 @@ unsigned FromAnsi(const char *ansi, WCHAR *path, unsigned room) {
     return static_cast<unsigned>(count - 1);
 }
 
+// Letters of ASCII compared without case, any others as they are: the paths
+// compared come from the system in one spelling but for the case of a drive
+// or a folder typed by hand.
+bool SameLetter(WCHAR a, WCHAR b) {
+    if (a >= 'a' && a <= 'z')
+        a = static_cast<WCHAR>(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z')
+        b = static_cast<WCHAR>(b - 'a' + 'A');
+    return a == b;
+}
+
+// A path within MAX_PATH in its long form, where the system gives one: a
+// temporary folder may be given in its short form (C:\DOCUME~1\...).
+void LongForm(WCHAR *path) {
+    static WCHAR longer[MAX_PATH + 1];
+    static char ansi_longer[MAX_PATH * 2];
+    if (WideLength(path) >= MAX_PATH)
+        return;
+    if (nine_x) {
+        const DWORD length = processes.LongPathAnsi ? processes.LongPathAnsi(For9x(path), ansi_longer, sizeof ansi_longer) : 0;
+        if (length > 0 && length < sizeof ansi_longer)
+            FromAnsi(ansi_longer, path, MAX_PATH);
+        return;
+    }
+    const DWORD length = processes.LongPathWide ? processes.LongPathWide(path, longer, MAX_PATH + 1) : 0;
+    if (length > 0 && length < MAX_PATH)
+        WideCopy(path, longer);
+}
+
+// The program file of a process, in program (LongestPath + 1 units).
+bool ProgramOf(DWORD id, const char *nine_x_program, WCHAR *program) {
+    if (nine_x)
+        return FromAnsi(nine_x_program, program, LongestPath + 1) > 0;
+    if (processes.QueryImageName) {
+        constexpr DWORD QueryLimitedInformation = 0x1000; // Vista on, as the function is
+        HANDLE process = OpenProcess(QueryLimitedInformation, FALSE, id);
+        if (!process)
+            return false;
+        DWORD length = LongestPath + 1;
+        const bool got = processes.QueryImageName(process, 0, program, &length) && length > 0;
+        CloseHandle(process);
+        return got;
+    }
+    if (!processes.FirstModule)
+        return false;
+    HANDLE modules = processes.CreateSnapshot(TH32CS_SNAPMODULE, id);
+    if (modules == INVALID_HANDLE_VALUE)
+        return false;
+    static MODULEENTRY32W module;
+    module.dwSize = sizeof module;
+    const bool got = processes.FirstModule(modules, &module);
+    CloseHandle(modules);
+    if (got)
+        WideCopy(program, module.szExePath);
+    return got;
+}
+
+// Whether program's file stands in folder itself (folder ends with a backslash).
+bool InFolder(const WCHAR *program, const WCHAR *folder) {
+    unsigned at = 0;
+    for (; folder[at]; ++at)
+        if (!SameLetter(program[at], folder[at]))
+            return false;
+    if (!program[at])
+        return false;
+    for (; program[at]; ++at)
+        if (program[at] == '\\')
+            return false;
+    return true;
+}
+
+// The process functions of the family chosen, in the same form as its file functions.
+void ChooseProcessFunctions() {
+    Find(processes.CreateSnapshot, "CreateToolhelp32Snapshot");
+    Find(processes.FirstProcess, nine_x ? "Process32First" : "Process32FirstW");
+    Find(processes.NextProcess, nine_x ? "Process32Next" : "Process32NextW");
+    Find(processes.LongPathAnsi, "GetLongPathNameA");
+    if (nine_x)
+        return;
+    Find(processes.FirstModule, "Module32FirstW");
+    Find(processes.QueryImageName, "QueryFullProcessImageNameW");
+    Find(processes.LongPathWide, "GetLongPathNameW");
+}
+
 } // namespace
 
 void ChooseFileFunctions() {
     nine_x = (GetVersion() & 0x80000000u) != 0;
-    if (nine_x)
+    if (nine_x) {
+        ChooseProcessFunctions();
         return;
+    }
     Find(wide.GetModuleFileName, "GetModuleFileNameW");
     Find(wide.GetTempPath, "GetTempPathW");
     Find(wide.CreateFile, "CreateFileW");
@@ -91,6 +193,7 @@ void ChooseFileFunctions() {
     for (const void *function : all)
         if (!function)
             nine_x = true;
+    ChooseProcessFunctions();
 }
 
 bool IsNineX() { return nine_x; }
@@ -198,6 +301,37 @@ unsigned ComputerName(WCHAR *name, unsigned room) {
         return 0;
     }
     return length;
+}
+
+unsigned TempVariable(WCHAR *value, const char **name) {
+    // In the order in which GetTempPath reads them.
+    static constexpr const char *names[] = {"TMP", "TEMP"};
+    for (const char *each : names) {
+        DWORD length = 0;
+        if (nine_x) {
+            static char ansi[1024];
+            length = GetEnvironmentVariableA(each, ansi, sizeof ansi);
+            if (length >= sizeof ansi) {
+                value[0] = 0;
+                length -= 1;
+            } else if (length > 0) {
+                length = FromAnsi(ansi, value, LongestPath + 1);
+            }
+        } else {
+            WCHAR wide_name[8];
+            AsciiToWide(each, wide_name, 8);
+            length = wide.GetEnvironmentVariable(wide_name, value, LongestPath + 1);
+            if (length > LongestPath) {
+                value[0] = 0;
+                length -= 1;
+            }
+        }
+        if (length > 0) {
+            *name = each;
+            return length;
+        }
+    }
+    return 0;
 }
 
 HANDLE CreateAnyFile(const WCHAR *path, bool inheritable) {
@@ -310,6 +444,42 @@ bool StartProcess(const WCHAR *program, const char *command_line, const WCHAR *c
     wide_start.cb = sizeof wide_start;
     return wide.CreateProcess(program, line, nullptr, nullptr, TRUE, flags, nullptr, current_folder, &wide_start,
                               process);
+}
+
+unsigned EndProcessesIn(const WCHAR *folder) {
+    if (!processes.CreateSnapshot || !processes.FirstProcess || !processes.NextProcess || WideLength(folder) >= MAX_PATH)
+        return 0;
+    static WCHAR wanted[MAX_PATH + 1], program[LongestPath + 1];
+    WideCopy(wanted, folder);
+    LongForm(wanted);
+    HANDLE snapshot = processes.CreateSnapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    // The two forms share the fields before the program's name.
+    static union {
+        PROCESSENTRY32 ansi;
+        PROCESSENTRY32W wide;
+    } entry;
+    entry.ansi.dwSize = nine_x ? sizeof entry.ansi : sizeof entry.wide;
+    unsigned ended = 0;
+    for (bool more = processes.FirstProcess(snapshot, &entry); more; more = processes.NextProcess(snapshot, &entry)) {
+        const DWORD id = entry.ansi.th32ProcessID;
+        if (id == GetCurrentProcessId() || !ProgramOf(id, entry.ansi.szExeFile, program))
+            continue;
+        LongForm(program);
+        if (!InFolder(program, wanted))
+            continue;
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+        if (!process)
+            continue;
+        if (TerminateProcess(process, 1)) {
+            WaitForSingleObject(process, 5000);
+            ++ended;
+        }
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+    return ended;
 }
 
 char *ReadWholeFile(const WCHAR *path, unsigned *size, DWORD *error) {

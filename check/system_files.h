@@ -33,6 +33,10 @@ void AsciiToWide(const char *ascii, WCHAR *wide, unsigned room);
 unsigned ProgramPath(WCHAR *path);
 // The system's temporary folder with its trailing backslash; its length.
 unsigned TempFolder(WCHAR *path);
+// The variable that GetTempPath reads first of those set, TMP or TEMP, with
+// its value (LongestPath + 1 units); the value's length, 0 when neither is
+// set. A value too long to be had is given as empty, with its length.
+unsigned TempVariable(WCHAR *value, const char **name);
 // A path as given (on the command line: relative, perhaps) made full; its
 // length, 0 when it cannot be.
 unsigned FullPath(const WCHAR *given, WCHAR *path);
@@ -69,6 +73,11 @@ void ForEachName(const WCHAR *folder, const char *pattern, bool (*each)(const Fo
 // ASCII) in current_folder, suspended, without a console of its own.
 bool StartProcess(const WCHAR *program, const char *command_line, const WCHAR *current_folder,
                   STARTUPINFOA *start, PROCESS_INFORMATION *process);
+
+// Ends every process whose program file stands in folder (with its
+// trailing backslash), where the system can tell the processes' files
+// (not on NT 4); how many it ended.
+unsigned EndProcessesIn(const WCHAR *folder);
 
 // A whole small file read into the process heap; nullptr when it cannot be
 // read, with the system's error.

@@ -46,6 +46,10 @@ KERNEL32_FUNCTIONS = {
     # it in a job first (the wide functions and the job's are looked up at
     # run time, on the systems that have them).
     "DuplicateHandle", "GetCurrentThread", "ResumeThread", "SetConsoleCtrlHandler", "SuspendThread",
+    # It ends a host that a killed check left in its folder, and reads TMP or
+    # TEMP when the system gives no temporary folder (the process list's
+    # functions are looked up at run time).
+    "OpenProcess",
     # For many computers: a report named by the computer's name, into a
     # folder given on the command line, renamed into place once written.
     "GetComputerNameA", "GetEnvironmentVariableA", "GetFullPathNameA", "MoveFileA",

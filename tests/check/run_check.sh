@@ -23,6 +23,8 @@ run_limit=20 # seconds before a printout counts as a hang
 # one list; a run that ends the rest is the first mode's.
 host_fpu_modes=$(awk '/^0x/ { print $1 }' "$(dirname "$0")/../../cmake/host_fpu_modes.txt")
 first_mode=${host_fpu_modes%%$'\n'*}
+# The sample invoice, a document of the check's, for hosts that a test starts itself.
+sample=$(dirname "$0")/../../examples/faktura.txt
 
 failures=()
 fail() { failures+=("$*"); }
@@ -149,6 +151,13 @@ verdict_not_here() {
     has "Sprawdzenia nie dało się przeprowadzić na tym komputerze: o wtyczce nic nie wiadomo."
     lacks "Pakiet jest niekompletny"
 }
+# A plug-in that does not load fails every run alike: the first one tells it.
+stopped_at_the_load_error() {
+    has "   Pozostałe uruchomienia pominięto."
+    local told
+    told=$(flat "$report" | grep -aoF -- "$(in_1250 "Windows nie może załadować pliku")" | wc -l)
+    [ "$told" -eq 1 ] || fail "the load error was told $told times"
+}
 not_run() {
     has "3. Wtyczki opakzb.dll nie uruchomiono"
     lacks "uruchomiona na tym komputerze"
@@ -239,10 +248,11 @@ free_report_names() { # folder
 # own process, so they are known by a mark in the environment that they
 # inherit, or by their current folder, the run's temporary one.
 hosts_of_run() {
-    local folder=${1:-} entry pid
+    local folder=${1:-} entry pid first
     for entry in /proc/[0-9]*; do
         pid=${entry#/proc/}
-        { tr '\0' ' ' <"$entry/cmdline"; } 2>/dev/null | grep -q veltra_host || continue
+        IFS= read -r -d '' first 2>/dev/null <"$entry/cmdline" || continue
+        [[ $first == *veltra_host* ]] || continue
         if grep -qzx "CHECK_RUN_MARK=$work" "$entry/environ" 2>/dev/null ||
             { [ -n "$folder" ] && [ "$(readlink "$entry/cwd" 2>/dev/null)" = "$folder" ]; }; then
             echo "$pid"
@@ -250,10 +260,28 @@ hosts_of_run() {
     done
     return 0
 }
-run_folder() { # the run's temporary folder, as a Unix path, once the report names it
+# The processes of program (a name that their program's path ends in) whose
+# environment holds CHECK_RUN_MARK=mark, found without a process per entry:
+# a run may be looked for while it lasts a second.
+marked() { # program mark
+    local entry first
+    for entry in /proc/[0-9]*; do
+        IFS= read -r -d '' first 2>/dev/null <"$entry/cmdline" || continue
+        [[ $first == *"$1" ]] || continue
+        ! grep -qzx "CHECK_RUN_MARK=$2" "$entry/environ" 2>/dev/null || echo "${entry#/proc/}"
+    done
+    return 0
+}
+marked_hosts() { marked veltra_host.exe "$1"; }
+run_folder() { # the run's temporary folder, as a Unix path, once the report names it whole
     local line
-    line=$(grep -a -A1 '^   Folder tymczasowy: ' "$report" 2>/dev/null | tr -d '\r\n' |
-        sed 's/^ *Folder tymczasowy: //' | tr '\\' / || true)
+    # A path wrapped over lines ends on the one that ends with its backslash.
+    line=$(awk '/^   Folder tymczasowy: / {
+            path = $0; sub(/\r$/, "", path); sub(/^   Folder tymczasowy: /, "", path)
+            while (path !~ /\\$/ && (getline more) > 0) { sub(/\r$/, "", more); sub(/^ +/, "", more); path = path more }
+            if (path ~ /\\$/) print path
+            exit
+        }' "$report" 2>/dev/null | tr '\\' / || true)
     [ -z "$line" ] || echo "$temp_root/$(basename "$line")"
 }
 # Holds every host given to have ended within a while: an ended process that
@@ -279,21 +307,30 @@ start_marked() {
     CHECK_RUN_MARK=$work "$run" "$(winepath "$package/sprawdz.exe")" /raport </dev/null >"$report" 2>"$errors" &
     check=$!
 }
-# Waits, while the check runs, until it holds: runs (a printout done) or host
-# (a host running); the hosts seen in $hosts, the run's folder in $folder.
+# The lines of the hang plug-in's printout before the cell that never comes
+# (the first item's, as in the case truncated): once the host has written
+# them, it hangs until it is ended.
+lines_before_hang=12
+hangs() { # folder: its host has reached the hang
+    [ "$({ tr -cd '\n' <"$1/wydruk.txt"; } 2>/dev/null | wc -c)" -ge $lines_before_hang ]
+}
+# Waits, while the check runs, until it holds: runs (a printout done) or hang
+# (its host in the hang); the hosts seen in $hosts, the run's folder in
+# $folder.
 wait_for() {
     hosts="" folder=""
     local start=$SECONDS
     while [ $((SECONDS - start)) -lt 60 ] && kill -0 $check 2>/dev/null; do
         if [ "$1" = runs ]; then
             grep -qa 'wydruk zgodny' "$report" && break
-            sleep 0.05
-            continue
+        else
+            folder=$(run_folder)
+            if [ -n "$folder" ] && hangs "$folder"; then
+                hosts=$(hosts_of_run "$folder")
+                break
+            fi
         fi
-        folder=$(run_folder)
-        hosts=$(hosts_of_run "$folder")
-        if [ -n "$hosts" ]; then sleep 1; break; fi
-        sleep 0.1
+        sleep 0.05
     done
     folder=$(run_folder)
     [ -n "$folder" ] || fail "the run made no temporary folder"
@@ -302,7 +339,7 @@ wait_for() {
 
 # Interrupts a run with Ctrl+C once wait_for holds, and holds the check to
 # leaving nothing: its host ended, its temporary folder gone.
-interrupt_run() { # runs or host, as wait_for takes them
+interrupt_run() { # runs or hang, as wait_for takes them
     # Wine 8 now and then ends a process that a signal reaches in its own
     # code, with exit code 1, before any handler of the program runs or as
     # the process ends ("wine client error: ... Bad file descriptor"): an
@@ -514,6 +551,21 @@ foreign_file_listed)
     verdict_package
     has "   Plik SHA256SUMS wymienia plik inny.txt, którego w tym pakiecie nie ma"
     after_the_run ;;
+nameless_sums_lines)
+    # A checksum with no name after it, in each form that a line of
+    # sha256sum's could be cut to, is no line of checksums.
+    digest=$(cd "$package" && sha256sum CZYTAJ.txt | cut -d' ' -f1)
+    cp "$package/SHA256SUMS" "$work/SHA256SUMS.original"
+    line=$(($(wc -l <"$package/SHA256SUMS") + 1))
+    for ending in "" " " "  " " *"; do
+        cp "$work/SHA256SUMS.original" "$package/SHA256SUMS"
+        printf '%s%s\r\n' "$digest" "$ending" >>"$package/SHA256SUMS"
+        run_once
+        verdict_package
+        has "   Wiersz $line pliku SHA256SUMS nie jest sumą kontrolną."
+        lacks "wymienia plik , którego"
+        after_the_run
+    done ;;
 swapped_dll)
     # Another plug-in, with its checksum in SHA256SUMS made anew: the check
     # knows its own.
@@ -581,11 +633,13 @@ not_a_library)
     run_once
     verdict_misbehaves
     has "   Windows nie może załadować pliku opakzb.dll: to nie jest 32-bitowa biblioteka Windows (błąd systemu 193)."
+    stopped_at_the_load_error
     after_the_run ;;
 missing_library)
     run_once
     verdict_misbehaves
     has "   Windows nie może załadować pliku opakzb.dll: brakuje biblioteki, której ta wtyczka potrzebuje (błąd systemu 126)."
+    stopped_at_the_load_error
     after_the_run ;;
 faulty_cell)
     run_once
@@ -630,6 +684,25 @@ no_temp_folder)
     has "3. Wtyczki opakzb.dll nie uruchomiono"
     has "Ustaw zmienne TEMP i TMP"
     after_the_run ;;
+temp_too_long)
+    # A temporary folder that the system gives, whose path leaves the host's
+    # files no room, and one beyond MAX_PATH, which it does not give: both
+    # too long, neither "not given". The limit: MAX_PATH less its end, less
+    # the folder's backslash and the 57 characters of the longest name that
+    # the check writes there with its own folder's name.
+    limit=$((260 - 1 - 1 - 57))
+    for length in 230 280; do
+        long_temp="C:\\$(printf 't%.0s' $(seq 1 $((length - 3))))"
+        run_once cmd /c "set TEMP=$long_temp&& set TMP=$long_temp&&"
+        verdict_not_here
+        not_run
+        has "   Ścieżka folderu tymczasowego ma $((length + 1)) znaków"
+        has_path "$long_temp\\"
+        has "Ustaw zmienne TEMP i TMP na istniejący folder, w którym można zapisywać pliki, o ścieżce nie dłuższej niż $limit znaków"
+        lacks "Przenieś folder pakietu"
+        lacks "System nie podaje folderu tymczasowego"
+        after_the_run
+    done ;;
 report_in_temp)
     take_report_names "$package"
     trap 'free_report_names "$package"' EXIT
@@ -654,31 +727,81 @@ report_nowhere)
     documents_and_modes
     after_the_run "" ;;
 leftovers)
-    # An interrupted check's folder, and one that only looks like it.
+    # Folders that earlier checks left, as a check ended at any moment leaves
+    # them, each beside one that only looks like it; in a temporary folder of
+    # this test's own, which no check of another test sweeps meanwhile.
     marker_text=$(grep -ao 'Folder tymczasowy programu sprawdz.exe: usuwa go ten program.' "$package/sprawdz.exe" | head -1)
     [ -n "$marker_text" ] || fail "the marker's text is not in the program"
-    mine=$temp_root/sprawdz-0000LEFT not_mine=$temp_root/sprawdz-0000KEEP
-    mkdir -p "$mine" "$not_mine"
-    trap 'rm -rf "$mine" "$not_mine"' EXIT
-    printf '%s\r\n' "$marker_text" >"$mine/sprawdz.znacznik"
-    printf '%s\r\n' "a look-alike" >"$not_mine/sprawdz.znacznik"
-    touch "$mine/VELTRA.dll" "$mine/veltra_host.exe" "$not_mine/VELTRA.dll"
+    own_temp=$work/temp
+    temp_shown=$(winepath "$own_temp")
+    in_own_temp=(cmd /c "set TEMP=$temp_shown&& set TMP=$temp_shown&&")
+    elsewhere=$work/elsewhere
+    marked=(LEFT A001 B002) unmarked=(C003 E005 F006) not_mine=(KEEP D004)
+    for name in "${marked[@]}" "${unmarked[@]}" "${not_mine[@]}"; do mkdir -p "$own_temp/sprawdz-0000$name"; done
+    mkdir -p "$elsewhere"
+    for name in "${marked[@]}"; do printf '%s\r\n' "$marker_text" >"$own_temp/sprawdz-0000$name/sprawdz.znacznik"; done
+    (cd "$own_temp" && touch sprawdz-0000LEFT/VELTRA.dll sprawdz-0000LEFT/veltra_host.exe \
+        sprawdz-0000C003/veltra_host.exe sprawdz-0000C003/wydruk.txt sprawdz-0000C003/cases.txt \
+        sprawdz-0000E005/VELTRA.dll sprawdz-0000KEEP/VELTRA.dll sprawdz-0000D004/veltra_host.exe \
+        sprawdz-0000D004/notatki.txt)
+    # Killed before its marker was written whole, and ended before its folder went.
+    printf '%s' "${marker_text:0:20}" >"$own_temp/sprawdz-0000E005/sprawdz.znacznik"
+    printf '%s\r\n' "a look-alike" >"$own_temp/sprawdz-0000KEEP/sprawdz.znacznik"
+    # A host left running in its folder, and another program that holds a
+    # leftover folder's printout open.
+    hosted=$own_temp/sprawdz-0000A001 held=$own_temp/sprawdz-0000B002
+    cp "$FIELD_HOST" "$FIELD_VELTRA" "$sample" "$hosted/"
+    cp "$HANG_PLUGIN" "$hosted/opakzb.dll"
+    (cd "$hosted" && CHECK_RUN_MARK=$work/hosted exec "$run" veltra_host.exe --plugin '.\opakzb.dll' \
+        --fpu-mode "$first_mode" "$(basename "$sample")" </dev/null >wydruk.txt 2>&1) &
+    (cd "$elsewhere" && exec "$run" "$FILE_HOLDER" "$(winepath "$held")\\wydruk.txt" </dev/null >held.txt 2>&1) &
+    holder=$!
+    trap 'kill -KILL $(marked_hosts "$work/hosted") $holder 2>/dev/null || true' EXIT
+    for _ in $(seq 1 600); do
+        hangs "$hosted" && grep -q held "$elsewhere/held.txt" && break
+        sleep 0.1
+    done
+    hangs "$hosted" || fail "the leftover folder's host did not come to hang"
+    grep -q held "$elsewhere/held.txt" || fail "the printout was not held: $(cat "$elsewhere/held.txt")"
     rm "$package/opakzb.dll" # no runs needed
     before=$(cd "$package" && ls)
-    run_once
-    [ ! -e "$mine" ] || fail "the leftover folder $mine is still there"
-    [ -e "$not_mine/VELTRA.dll" ] || fail "a folder without the marker was removed"
+    run_once "${in_own_temp[@]}"
+    for name in "${marked[@]}" "${unmarked[@]}"; do
+        [ "$name" = B002 ] || [ ! -e "$own_temp/sprawdz-0000$name" ] || fail "the leftover folder sprawdz-0000$name is still there"
+    done
+    for name in "${not_mine[@]}"; do
+        [ "$(ls "$own_temp/sprawdz-0000$name" | wc -l)" -eq 2 ] || fail "sprawdz-0000$name, not the check's, was touched"
+    done
+    [ -e "$held/sprawdz.znacznik" ] || fail "the folder whose printout stays held lost its marker"
+    has_path "Usunięto folder tymczasowy przerwanego wcześniej sprawdzenia: $temp_shown\\sprawdz-0000A001\\"
+    has "Najpierw zakończono uruchomione z tego folderu programy próbne: 1."
+    has_path "Nie udało się usunąć folderu tymczasowego przerwanego wcześniej sprawdzenia: $temp_shown\\sprawdz-0000B002\\"
+    has "Nie można usunąć pliku wydruk.txt (błąd systemu 32)."
+    folder=""
+    for _ in $(seq 1 100); do [ -z "$(marked_hosts "$work/hosted")" ] && break; sleep 0.1; done
+    [ -z "$(marked_hosts "$work/hosted")" ] || fail "the host left in a leftover folder still runs"
+    kill -0 $holder 2>/dev/null || fail "a program not in a leftover folder was ended"
+    after_the_run
+    # Once nothing holds it, the next check removes it.
+    kill -KILL $holder
+    { wait $holder; } 2>/dev/null || true
+    run_once "${in_own_temp[@]}"
+    [ ! -e "$held" ] || fail "the folder whose printout was held is still there"
+    has_path "Usunięto folder tymczasowy przerwanego wcześniej sprawdzenia: $temp_shown\\sprawdz-0000B002\\"
     after_the_run ;;
 interrupt_runs)
     interrupt_run runs ;;
 interrupt_hang)
-    interrupt_run host ;;
+    interrupt_run hang ;;
 killed_hang)
     # Killed outright, the check runs no handler: the job ends its host, and
-    # the next check removes the folder it left.
+    # the next check removes the folder it left. Once its host hangs, the
+    # check is stopped, so that it is killed while its host certainly runs.
     start_marked
-    wait_for host
-    kill -KILL $check || fail "the check had ended before it was killed"
+    wait_for hang
+    kill -STOP $check || fail "the check had ended before it was killed"
+    [ -n "$(hosts_of_run "$folder")" ] || fail "no host ran when the check was killed"
+    kill -KILL $check
     wait $check || true
     hosts_ended $hosts
     # Unless a check of another test has removed it already, as it may.
@@ -689,6 +812,137 @@ killed_hang)
     run_once
     [ ! -e "$folder" ] || fail "the next check left the killed one's folder $folder"
     after_the_run ;;
+marker_race)
+    # A second check looks for leftovers while the first one's host hangs:
+    # the first one's marker, held all the while, keeps it from taking that
+    # folder for a leftover, and the first check tells the hang as ever.
+    start_marked
+    wait_for hang
+    second=$work/second
+    mkdir "$second"
+    (cd "$second" && "$cmake" -E tar xf "$zip")
+    rm "$second/$package_name/opakzb.dll" # its sweep alone
+    (cd "$second" && timeout 110 "$run" "$(winepath "$second/$package_name/sprawdz.exe")" /raport \
+        </dev/null >"$second/stdout.bin" 2>&1) || true
+    ! grep -qaF "$(basename "$folder")" "$second/stdout.bin" || fail "the second check took the first one's folder"
+    [ -e "$folder/sprawdz.znacznik" ] || fail "the first check's folder lost its marker"
+    [ -n "$(hosts_of_run "$folder")" ] || fail "the first check's host ended while it hung"
+    wait $check || status=$?
+    verdict_misbehaves
+    has "tryb koprocesora $first_mode: brak odpowiedzi przez $run_limit s, przerwano"
+    after_the_run ;;
+storm)
+    # Whole checks killed outright, and interrupted with Ctrl+C, each at a
+    # moment drawn at random from a whole check's length: CHECK_STORM_REPEATS
+    # of each (5 unless set; CHECK_STORM_SEED draws the moments again). None
+    # leaves a host, one interrupted leaves nothing, and after the next
+    # whole check no temporary folder of theirs is left. They run with a
+    # temporary folder of their own, so that every folder in it is theirs;
+    # the figures go to standard output.
+    repeats=${CHECK_STORM_REPEATS:-5}
+    RANDOM=${CHECK_STORM_SEED:-$$}
+    echo "storm: seed ${CHECK_STORM_SEED:-$$}, $repeats of each"
+    storm_temp=$work/temp
+    mkdir -p "$storm_temp"
+    shown_temp=$(winepath "$storm_temp")
+    storm_check() { # a whole check in the background, its launcher in $launcher
+        (cd "$work" && CHECK_RUN_MARK=$work exec "$run" cmd /c "set TEMP=$shown_temp&& set TMP=$shown_temp&& \
+$(winepath "$package/sprawdz.exe") /raport" </dev/null >"$report" 2>"$errors") &
+        launcher=$!
+    }
+    marked_checks() { marked sprawdz.exe "$work"; }
+    now_ms() { date +%s%3N; }
+    started=$(now_ms) status=0
+    storm_check
+    wait $launcher || status=$?
+    length_ms=$(($(now_ms) - started))
+    exit_code $passed
+    rm -f "$package"/sprawdz-raport*.txt
+    declare -A hit=([KILL]=0 [INT]=0)
+    interrupted_told=0 hosts_left=0
+    for round in $(seq 1 "$repeats"); do
+        for signal in KILL INT; do
+            delay_ms=$((RANDOM * length_ms / 32768))
+            folders_before=$(ls "$storm_temp")
+            storm_check
+            sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
+            # Not started yet at that moment: as soon as it is.
+            pid=""
+            for _ in $(seq 1 600); do
+                pid=$(marked_checks | head -1)
+                [ -z "$pid" ] && kill -0 $launcher 2>/dev/null || break
+            done
+            if [ -n "$pid" ] && kill -$signal "$pid" 2>/dev/null; then
+                hit[$signal]=$((hit[$signal] + 1))
+            fi
+            for _ in $(seq 1 300); do
+                kill -0 $launcher 2>/dev/null || break
+                sleep 0.1
+            done
+            if kill -0 $launcher 2>/dev/null; then
+                fail "round $round: a check did not end within 30 s of SIG$signal at $delay_ms ms"
+                kill -KILL $(marked_checks) $launcher 2>/dev/null || true
+            fi
+            wait $launcher || true
+            if [ $signal = INT ] && grep -qaF -- "$(in_1250 "Sprawdzenie przerwano")" "$errors"; then
+                interrupted_told=$((interrupted_told + 1))
+                now=$(cd "$package" && ls)
+                [ "$now" = "$before" ] || fail "round $round: an interrupted check left beside the program: $(comm -13 <(echo "$before") <(echo "$now"))"
+                made=$(comm -13 <(echo "$folders_before") <(ls "$storm_temp"))
+                [ -z "$made" ] || fail "round $round: Ctrl+C at $delay_ms ms left its folder: $made: $(ls "$storm_temp/$made")"
+            fi
+            for _ in $(seq 1 100); do
+                [ -z "$(marked_hosts "$work")" ] && break
+                sleep 0.1
+            done
+            left=$(marked_hosts "$work")
+            if [ -n "$left" ]; then
+                fail "round $round: SIG$signal at $delay_ms ms left a host running"
+                hosts_left=$((hosts_left + 1))
+                kill -KILL $left 2>/dev/null || true
+            fi
+            # A check ended before the signal, or killed as it saved its
+            # report, leaves its report: the next one takes the name again.
+            rm -f "$package"/sprawdz-raport*.txt
+        done
+    done
+    status=0
+    storm_check
+    wait $launcher || status=$?
+    exit_code $passed
+    rm -f "$package"/sprawdz-raport*.txt
+    # A check killed inside Wine's CreateProcess, after Wine's server has
+    # made the host and before Wine starts its program, leaves that host as
+    # an object of the server alone, holding the handles it inherited (the
+    # printout among them) until the server ends: no Windows program can list
+    # or end it, and no process of this test's runs. On Windows a process is
+    # made whole or not at all, and one in the job ends with the check. A
+    # folder left so is Wine's own, said on standard error; any other fails.
+    held_by_wine_alone() { # folder
+        [ -z "$(marked '' "$work")" ] || return 1
+        local entry first
+        for entry in /proc/[0-9]*; do
+            IFS= read -r -d '' first 2>/dev/null <"$entry/cmdline" || continue
+            [[ $first == *wineserver* ]] || continue
+            ! ls -l "$entry/fd" 2>/dev/null | grep -qF -- "$1/" || return 0
+        done
+        return 1
+    }
+    folders_left=0 wine_own=0
+    for left in $(find "$storm_temp" -mindepth 1 -maxdepth 1 -name "sprawdz-*"); do
+        if held_by_wine_alone "$left"; then
+            wine_own=$((wine_own + 1))
+            echo "storm: $(basename "$left") is held open by Wine's server for a host it never started: Wine's own" >&2
+            rm -rf "$left"
+        else
+            folders_left=$((folders_left + 1))
+            fail "a folder left after the next whole check: $(basename "$left"): $(ls "$left")"
+        fi
+    done
+    echo "storm: a whole check takes $length_ms ms; $repeats kills, ${hit[KILL]} of a running check;" \
+        "$repeats Ctrl+C, ${hit[INT]} of a running check, $interrupted_told told as interrupted;" \
+        "hosts left $hosts_left, folders left after the next check $folders_left," \
+        "and $wine_own held by Wine's server for a host it never started" ;;
 windows_versions)
     key='HKCU\Software\Wine\AppDefaults\sprawdz.exe'
     trap '"$run" reg delete "$key" /f </dev/null >/dev/null 2>&1 || true' EXIT

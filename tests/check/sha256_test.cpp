@@ -66,6 +66,26 @@ TEST(Sha256, MatchesTheStandardAndTheBlockBoundaries) {
             EXPECT_EQ(DigestOf(vector.bytes, piece), vector.digest) << vector.what << ", pieces of " << piece;
 }
 
+// 512 MiB, 2^32 bits: the bit count's low half comes round to 0 and carries
+// into the high one, which no file of the package is long enough to show.
+// The digest computed apart, by both of
+//   python3 -c "import hashlib; p = bytes(i % 251 for i in range(65536)); h = hashlib.sha256()
+//               [h.update(p) for _ in range(8192)]; print(h.hexdigest())"
+//   python3 -c "import sys; p = bytes(i % 251 for i in range(65536))
+//               [sys.stdout.buffer.write(p) for _ in range(8192)]" | sha256sum
+TEST(Sha256, CarriesTheBitCountPast32Bits) {
+    static unsigned char piece[65536];
+    for (unsigned i = 0; i < sizeof piece; ++i)
+        piece[i] = static_cast<unsigned char>(i % 251);
+    Sha256 sha;
+    Sha256Begin(&sha);
+    for (unsigned i = 0; i < 8192; ++i)
+        Sha256Add(&sha, piece, sizeof piece);
+    unsigned char digest[32];
+    Sha256End(&sha, digest);
+    EXPECT_EQ(Hex(digest), "c4017326828ac334e64a460c0dcc80ef3f382b0deba9235475e6e3318fd6bbf2");
+}
+
 TEST(Sha256, MatchesSha256sumOnBuiltFiles) {
     std::ifstream sums(BUILT_FILE_SUMS);
     ASSERT_TRUE(sums) << BUILT_FILE_SUMS;
