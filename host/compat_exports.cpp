@@ -1,8 +1,8 @@
 // The system functions VELTRA.dll supplies itself (compat_exports.h). They
 // are exported under the system's names but defined under names of their own,
-// so that the stand-in's own calls of those functions still reach the system.
-// Plain Windows calls only: the field host that the check program carries
-// (check/field_host), which has no C runtime, supplies them from this file too.
+// so that the host's own calls of those functions still reach the system.
+// Plain Windows calls only: the field host, which has no C runtime, links
+// this file as the stand-in does.
 #include "host/compat_exports.h"
 
 #include <windows.h>

@@ -1,5 +1,5 @@
-// System functions that the stand-in host exports by name in place of the
-// system's, as the host does for plug-ins on the Windows 9x family, where
+// System functions that both hosts export by name in place of the
+// system's (host/supplied_exports.txt), as the host does for plug-ins on the Windows 9x family, where
 // the system lacks some of them. Each counts its calls and then does what
 // the system's function does. Tests see from the counts (and from the
 // addresses that GetProcAddress gives for these names in VELTRA.dll) which

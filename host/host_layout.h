@@ -1,8 +1,8 @@
-// The stand-in host's own objects as the plug-in sees them: table objects,
-// the records of a printout and the stock and auxiliary records. Only the
+// The hosts' own objects as the plug-in sees them: table objects, the
+// records of a printout and the stock and auxiliary records. Only the
 // offsets and widths that the contract fixes are named; everything else is
-// the host's own (the stand-in fills it with a pattern and checks after each
-// printout that nobody wrote there).
+// the host's own (the core fills it with a pattern and checks after every
+// call into the plug-in that nobody wrote there, host/host_core.cpp).
 #pragma once
 
 #include <stddef.h>

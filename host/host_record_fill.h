@@ -1,12 +1,18 @@
-// How the stand-in hosts fill their records before the plug-in sees them:
-// the host's own bytes with a pattern that no plug-in value is likely to
-// match, so that reads of them give nonsense and writes show, and the print
-// column with its own settings. No library headers: the field host that the
-// check program carries (check/field_host) fills its records the same way.
+// How the hosts fill their records before the plug-in sees them: the host's
+// own bytes with a pattern that no plug-in value is likely to match, so that
+// reads of them give nonsense and writes show, and the print column with its
+// own settings. No library headers: the host core uses it.
 #pragma once
 
 #include "host/host_layout.h"
 #include "host/host_values.h"
+
+// The seeds of the host's own records: each table object's is its number.
+inline constexpr uint8_t SalesRecordSeed = 0x45;
+inline constexpr uint8_t ItemRecordSeed = 0x49;
+inline constexpr uint8_t StoredAuxRecordSeed = 0x62;
+inline constexpr uint8_t AuxBufferSeed = 0x26; // until ReadRecord the buffer holds some other record
+inline constexpr uint8_t QuantityFormatSeed = 0x32;
 
 inline void FillOwnBytes(void *object, size_t size, uint8_t seed) {
     auto *bytes = static_cast<uint8_t *>(object);

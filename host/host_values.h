@@ -1,8 +1,8 @@
-// The fixed values that the stand-in hosts give the plug-in: table numbers,
-// the defaults of the host's answers, the print events' idle arguments and the
-// quantity column's own settings. Plain C, no library headers, so that the
-// field host that the check program carries (check/field_host) answers with
-// the same values as the Wine stand-in.
+// The fixed values that the hosts give the plug-in: table numbers and
+// versions, the defaults of the host's answers, the print events' idle
+// arguments and the quantity column's own settings. Plain C, no library
+// headers: the host core (host/host_core.h) and the stand-in's control API
+// (standin/standin_control.h) both read it.
 #pragma once
 
 #include <stdint.h>
@@ -12,11 +12,22 @@ enum {
     StandinStockItemTable = 49,
     StandinAuxiliaryTable = 62,
     StandinDefaultSalesTableVersion = 298,
+    StandinStockItemTableVersion = 112,
+    StandinAuxiliaryTableVersion = 37,
     StandinDefaultHostFlags = 1,
     StandinQuantityHeaderIndex = 5,     // headerIndex of the printout's quantity column
     StandinDefaultItemKeyHigh = 77,     // the host's current item before anyone selects one
     StandinDefaultItemKeyLow = 31099,
     StandinPluginEntryOrdinal = 30001,  // the plug-in's export that the host calls PluginEntry
+};
+
+// The host's dialogs, as the hosts tell them apart.
+enum StandinDialogKind {
+    StandinDialogHostMessage = 1,     // 52028
+    StandinDialogHostStopMessage = 2, // 52029, the text as the host formatted it
+    StandinDialogHostNotice = 3,      // 52030
+    StandinDialogShowInfo = 4,        // 52023; the answer is the flag value it writes
+    StandinDialogMessageBox = 5,      // the MessageBoxA that HostQuery(2, "MessageBoxA") hands out
 };
 
 // What StyleCode returns: only its low byte (0xE7) is a style; the rest is noise.
@@ -47,20 +58,8 @@ enum {
 };
 
 #ifdef __cplusplus
-// The header array as the host's print template holds it (Mazovia), the
-// quantity column's at StandinQuantityHeaderIndex.
-inline constexpr const char *StandinHeaderTexts[] = {
-    "Lp.",
-    "Nazwa towaru lub us\x92ugi",
-    "PKWiU",
-    "J.m.",
-    "Cena netto",
-    "Ilo\x9e\x8d",
-    "Warto\x9e\x8d netto",
-    "Stawka VAT",
-    "Kwota VAT",
-    "Warto\x9e\x8d brutto",
-};
+#include "host/host_texts.h" // generated from host/host_texts.h.in
+
 static_assert(StandinQuantityHeaderIndex < sizeof StandinHeaderTexts / sizeof StandinHeaderTexts[0],
               "header array");
 // What the auxiliary record's next field, uwagi2_40x1, holds.

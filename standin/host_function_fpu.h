@@ -1,8 +1,8 @@
-// The x87 state inside the host's own functions that the plug-in calls with
-// numbers. What such a function computes (its rounding, its log's number
-// texts) raises flags of the host's own, which the check after each call of
-// the plug-in must not count as the plug-in's: the function puts the status
-// flags back as it found them when it returns, with the stack as it is.
+// The x87 state around the stand-in's own number work inside a host function
+// that the plug-in calls (the call log's number texts): it raises flags of
+// the host's own, which the check after each call of the plug-in must not
+// count as the plug-in's, so the flags go back as they were found, with the
+// stack as it is.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,8 @@ namespace standin {
 
 class HostFunctionFpu {
 public:
-    // Notes the mode the function runs under (NoteFpuMode) and the flags.
-    explicit HostFunctionFpu(const char *function);
+    // Notes the flags.
+    HostFunctionFpu();
     ~HostFunctionFpu();
     HostFunctionFpu(const HostFunctionFpu &) = delete;
     HostFunctionFpu &operator=(const HostFunctionFpu &) = delete;

@@ -1,7 +1,8 @@
 // The stand-in host: how to drive it from a test.
 //
 // VELTRA.dll takes the host's place. It exports the host's entry points by
-// ordinal only (standin/veltra_exports.txt), with the host's conventions, and
+// ordinal only (frame/host_entries.txt, through host_module_exports() in
+// cmake/entry_list.cmake), with the host's conventions, and
 // this control API by name. It owns tables 45, 49 and 62, their records, a
 // stock item store, the header array, the render slot, a settings file, and a
 // log of everything the plug-in asked of it. All texts are Mazovia bytes.
@@ -76,9 +77,10 @@
 // quantity header is the header array's entry at the column's headerIndex,
 // the footer "Uwagi: " and the stored uwagi1_40x1. Then it raises 2013 with
 // the same arguments except null for the line count and the lines. Every
-// record lives only during the print; afterwards the host checks its own bytes
-// and records a fault for anything that changed outside the fields the
-// plug-in may write.
+// record lives only during the print. After every call into the plug-in the
+// host checks its own bytes, the printout's records among them, and records
+// a fault for anything that changed outside the fields the plug-in may write
+// (the host core's guard, host/host_core.h).
 #pragma once
 
 #include "host/host_values.h"
@@ -91,13 +93,8 @@ extern "C" {
 
 // ---- Records ------------------------------------------------------------------
 
-enum StandinDialogKind {
-    StandinDialogHostMessage = 1,     // 52028
-    StandinDialogHostStopMessage = 2, // 52029, the text as the host formatted it
-    StandinDialogHostNotice = 3,      // 52030
-    StandinDialogShowInfo = 4,        // 52023; the answer is the flag value it writes
-    StandinDialogMessageBox = 5,      // the MessageBoxA that HostQuery(2, "MessageBoxA") hands out
-};
+// The dialogs' kinds, StandinDialogKind: host/host_values.h.
+
 
 // One dialog as the plug-in asked for it. The texts are the exact bytes
 // (Mazovia, except MessageBoxA's, which are in code page 1250 after the
@@ -212,6 +209,9 @@ void __cdecl StandinAddItem(int16_t keyHigh, int16_t keyLow, const char *name, c
 void __cdecl StandinSetCurrentItemKey(int16_t keyHigh, int16_t keyLow);
 // Reads the cells behind ItemKeyHigh() and ItemKeyLow().
 void __cdecl StandinCurrentItemKey(int16_t *keyHigh, int16_t *keyLow);
+// What QuantityFormat()'s record says: the decimals of the quantities the
+// host prints, written as the host writes its record.
+void __cdecl StandinSetQuantityDecimals(int16_t decimals);
 // Stores text into the stored auxiliary record's uwagi1_40x1 (cut to 40 characters).
 void __cdecl StandinSetAuxText(const char *text);
 // The stored auxiliary record's uwagi1_40x1, as a print template reads it.
@@ -271,14 +271,19 @@ int32_t __cdecl StandinGetEvent(int32_t index, StandinEvent *event);
 int32_t __cdecl StandinFaultCount(void);
 // Fault index as a sentence; null when out of range.
 const char *__cdecl StandinFault(int32_t index);
+// Fault index's code (FieldHostFaultCode, host/host_protocol.h), the same
+// as the field host gives with the same sentence; 0 when out of range.
+int32_t __cdecl StandinFaultCode(int32_t index);
 // Blocks from HostAlloc not yet given back.
 int32_t __cdecl StandinLiveBlocks(void);
 // The render slot's content.
 void *__cdecl StandinRenderSlot(void);
-// Records a fault for each of the host's own bytes that changed since the host
-// last wrote them (table 49's and 62's record buffers, uwagi1_40x1 excepted
-// while its edit is open; the item key cells' neighbours; header arrays the
-// host has replaced) and for an edit left open. Returns the fault count.
+// Records a fault for each of the host's own records with a byte that
+// changed since the host last wrote it (the guard that runs after every call
+// into the plug-in: the table objects, their record buffers, uwagi1_40x1
+// excepted while its edit is open, the item key cells' neighbours, the
+// header array and those the host has replaced, the quantity format record)
+// and for an edit left open. Returns the fault count.
 int32_t __cdecl StandinCheckHostRecords(void);
 // The host rebuilds its header array: from now on ColumnHeaders() answers a
 // new array whose entries point to new copies of the template's headers.
@@ -314,6 +319,11 @@ int32_t __stdcall StandinMessageBox(void *owner, const char *text, const char *c
 // argument bytes it removed (it should be 4 * count). Returns its result.
 int32_t __cdecl StandinCallStdcall(const void *function, const uint32_t *arguments, int32_t count,
                                    int32_t *bytesRemoved);
+// Calls PluginEntry as the host does: query (0 detaches), the title into the
+// host's own 64-byte buffer, whose neighbours it guards, and a fault when
+// the entry removes other than 8 argument bytes. The title is copied into
+// title (64 bytes, may be null). Returns what PluginEntry returned.
+int32_t __cdecl StandinCallPluginEntry(const void *entry, intptr_t query, char *title);
 
 // ---- The host's x87 mode -----------------------------------------------------------------
 
@@ -323,8 +333,8 @@ int32_t __cdecl StandinCallStdcall(const void *function, const uint32_t *argumen
 // with invalid-operation, zero-divide and overflow unmasked); 0, the default,
 // leaves the FPU as it is. The host sets the word with its status flags
 // cleared before each call, and afterwards records a fault unless the control
-// word is back, no exception flag is pending that the word would raise, and
-// the x87 stack's top and tags are as before the call; then its own mode
+// word is back, no sticky status flag is set (X87StickyFlags,
+// host/host_core.h), and the x87 stack's top and tags are as before the call; then its own mode
 // comes back. IsUsable, RoundValue and the tables' own callback record a
 // fault when they run under another control word.
 void __cdecl StandinSetFpuMode(uint16_t controlWord);

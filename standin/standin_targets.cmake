@@ -6,8 +6,9 @@ include(${CMAKE_CURRENT_LIST_DIR}/../cmake/entry_list.cmake)
 # add_standin_veltra(<target> <output-dir> [WITHOUT <ordinal>...]
 #                    [OBJECTS <object library> TEXT <code page library>])
 # Builds a VELTRA.dll (and its import library) into <output-dir>, exporting
-# everything in veltra_exports.txt except the ordinals after WITHOUT: a host
-# that lacks those entry points. OBJECTS and TEXT name the stand-in's code
+# what every host module does (host_module_exports()) and the control API of
+# veltra_exports.txt, except the ordinals after WITHOUT: a host that lacks
+# those entry points. OBJECTS and TEXT name the stand-in's code
 # compiled otherwise than veltra_objects and standin_text. Programs that
 # load it must find it first, for example by standing in the same folder.
 function(add_standin_veltra target outputDir)
@@ -16,28 +17,17 @@ function(add_standin_veltra target outputDir)
         set(ARG_OBJECTS veltra_objects)
         set(ARG_TEXT standin_text)
     endif()
-    set(exports ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/veltra_exports.txt)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${exports})
-    read_entry_list(${exports} export)
+    host_module_exports(ordinals lines)
+    read_export_list(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/veltra_exports.txt ordinals lines)
     set(def "LIBRARY VELTRA.dll\nEXPORTS\n")
     set(left_out "")
-    set(index 0)
-    while(index LESS export_COUNT)
-        set(fields "${export_${index}}")
-        math(EXPR index "${index} + 1")
-        list(GET fields 0 ordinal)
-        list(GET fields 1 symbol)
+    foreach(ordinal line IN ZIP_LISTS ordinals lines)
         if(ordinal IN_LIST ARG_WITHOUT)
             list(APPEND left_out ${ordinal})
-            continue()
-        endif()
-        list(LENGTH fields nfields)
-        if(nfields EQUAL 3)
-            string(APPEND def "    ${symbol} @${ordinal}\n")
         else()
-            string(APPEND def "    ${symbol} @${ordinal} NONAME\n")
+            string(APPEND def "    ${line}\n")
         endif()
-    endwhile()
+    endforeach()
     foreach(ordinal IN LISTS ARG_WITHOUT)
         if(NOT ordinal IN_LIST left_out)
             message(FATAL_ERROR "add_standin_veltra(${target}): VELTRA.dll has no export ${ordinal}")

@@ -35,13 +35,16 @@ void __cdecl StandinClearLogs(void) {
     ForgetFailedCalls();
 }
 
-void __cdecl StandinSetHostFlags(intptr_t flags) { host.hostFlags = flags; }
+void __cdecl StandinSetHostFlags(intptr_t flags) { hostRecords.hostFlags = flags; }
 
-void __cdecl StandinSetBuildDate(const char *date) { host.buildDateCode = DateCodeOf(date); }
+void __cdecl StandinSetBuildDate(const char *date) { hostRecords.buildDateCode = DateCodeOf(date); }
 
-void __cdecl StandinSetBuildDateCode(uint32_t code) { host.buildDateCode = code; }
+void __cdecl StandinSetBuildDateCode(uint32_t code) { hostRecords.buildDateCode = code; }
 
-void __cdecl StandinSetSalesTableVersion(int16_t version) { host.salesTable.version = version; }
+void __cdecl StandinSetSalesTableVersion(int16_t version) {
+    hostRecords.salesTable.version = version;
+    AcceptHostRecord(SalesTableObject);
+}
 
 void __cdecl StandinSetTableMissing(int32_t table, int32_t missing) {
     const int slot = TableSlot(table);
@@ -49,21 +52,14 @@ void __cdecl StandinSetTableMissing(int32_t table, int32_t missing) {
         host.tableMissing[slot] = missing != 0;
 }
 
-void *__cdecl StandinTableObject(int32_t table) {
-    switch (table) {
-    case StandinSalesTable: return &host.salesTable;
-    case StandinStockItemTable: return &host.itemTable;
-    case StandinAuxiliaryTable: return &host.auxTable;
-    default: return nullptr;
-    }
-}
+void *__cdecl StandinTableObject(int32_t table) { return TableObjectOf(table); }
 
-void *__cdecl StandinOwnEventCallback(void) { return reinterpret_cast<void *>(&OwnTableEvent); }
+void *__cdecl StandinOwnEventCallback(void) { return reinterpret_cast<void *>(OwnTableEventCallback()); }
 
-void *__cdecl StandinSalesEventCallback(void) { return reinterpret_cast<void *>(host.salesTable.callback); }
+void *__cdecl StandinSalesEventCallback(void) { return reinterpret_cast<void *>(hostRecords.salesTable.callback); }
 
 void __cdecl StandinSetSalesEventCallback(void *callback) {
-    host.salesTable.callback = reinterpret_cast<EventCallback>(callback);
+    hostRecords.salesTable.callback = reinterpret_cast<EventCallback>(callback);
 }
 
 void __cdecl StandinSetEventResult(int32_t result) { host.eventResult = result; }
@@ -79,8 +75,7 @@ void __cdecl StandinSetHeadersMissing(int32_t missing) { host.headersMissing = m
 
 void __cdecl StandinSetQuiet(int32_t quiet) {
     host.quiet = quiet != 0;
-    if (!host.quiet)
-        host.itemEdit.lastFilled = Snapshot(&host.itemBuffer, sizeof host.itemBuffer);
+    PauseGuard(host.quiet);
 }
 
 void __cdecl StandinSetProfileFailures(int32_t readFails, int32_t writeFails) {
@@ -123,25 +118,30 @@ void __cdecl StandinAddItem(int16_t keyHigh, int16_t keyLow, const char *name, c
 }
 
 void __cdecl StandinSetCurrentItemKey(int16_t keyHigh, int16_t keyLow) {
-    host.itemKey.high = keyHigh;
-    host.itemKey.low = keyLow;
+    hostRecords.itemKey.high = keyHigh;
+    hostRecords.itemKey.low = keyLow;
 }
 
 void __cdecl StandinCurrentItemKey(int16_t *keyHigh, int16_t *keyLow) {
     if (keyHigh != nullptr)
-        *keyHigh = host.itemKey.high;
+        *keyHigh = hostRecords.itemKey.high;
     if (keyLow != nullptr)
-        *keyLow = host.itemKey.low;
+        *keyLow = hostRecords.itemKey.low;
+}
+
+void __cdecl StandinSetQuantityDecimals(int16_t decimals) {
+    hostRecords.quantityFormat.quantityDecimals = decimals;
+    AcceptHostRecord(QuantityFormatGuarded);
 }
 
 void __cdecl StandinSetAuxText(const char *text) {
     const std::size_t length = text == nullptr ? 0 : std::strlen(text) < AuxTextLength ? std::strlen(text) : AuxTextLength;
     if (length > 0)
-        std::memcpy(host.auxStored.uwagi1_40x1, text, length);
-    host.auxStored.uwagi1_40x1[length] = '\0';
+        std::memcpy(hostRecords.auxStored.uwagi1_40x1, text, length);
+    hostRecords.auxStored.uwagi1_40x1[length] = '\0';
 }
 
-const char *__cdecl StandinAuxText(void) { return host.auxStored.uwagi1_40x1; }
+const char *__cdecl StandinAuxText(void) { return hostRecords.auxStored.uwagi1_40x1; }
 
 void __cdecl StandinQueueAnswer(int32_t kind, int32_t answer) { host.answers[kind].push_back(answer); }
 
@@ -176,12 +176,17 @@ int32_t __cdecl StandinGetEvent(int32_t index, StandinEvent *event) {
 int32_t __cdecl StandinFaultCount(void) { return static_cast<int32_t>(host.faults.size()); }
 
 const char *__cdecl StandinFault(int32_t index) {
-    return index >= 0 && static_cast<std::size_t>(index) < host.faults.size() ? host.faults[index].c_str() : nullptr;
+    return index >= 0 && static_cast<std::size_t>(index) < host.faults.size() ? host.faults[index].sentence.c_str()
+                                                                                : nullptr;
+}
+
+int32_t __cdecl StandinFaultCode(int32_t index) {
+    return index >= 0 && static_cast<std::size_t>(index) < host.faults.size() ? host.faults[index].code : 0;
 }
 
 int32_t __cdecl StandinLiveBlocks(void) { return static_cast<int32_t>(host.blocks.size()); }
 
-void *__cdecl StandinRenderSlot(void) { return reinterpret_cast<void *>(host.renderSlot); }
+void *__cdecl StandinRenderSlot(void) { return reinterpret_cast<void *>(hostRecords.renderSlot); }
 
 void __cdecl StandinColumnDuringPrint(StandinColumn *column) {
     if (column != nullptr)
@@ -211,11 +216,11 @@ const char *__cdecl StandinLastPrintout(void) { return host.lastPrintout.c_str()
 
 int32_t __cdecl StandinCallStdcall(const void *function, const uint32_t *arguments, int32_t count,
                                    int32_t *bytesRemoved) {
-    int32_t removed = 0;
-    const int32_t result = CallPlugin(function, arguments, count, &removed);
-    if (bytesRemoved != nullptr)
-        *bytesRemoved = removed;
-    return result;
+    return CallPlugin(function, arguments, count, nullptr, -1, bytesRemoved);
+}
+
+int32_t __cdecl StandinCallPluginEntry(const void *entry, intptr_t query, char *title) {
+    return CallPluginEntry(entry, query, title);
 }
 
 } // extern "C"

@@ -1,12 +1,10 @@
-// The host's settings store behind ProfileValue: a plain settings file of
+// The stand-in's settings store behind the core's ProfileValue: a plain settings file of
 // "[section]" and "key=value" lines, read and written whole at each access so
 // that a test sees at once what the plug-in stored.
-#include "standin/call_failures.h"
 #include "standin/veltra_state.h"
 
 #include <windows.h>
 
-#include <cstdarg>
 #include <cstdio>
 
 using namespace standin;
@@ -15,20 +13,14 @@ namespace {
 
 constexpr char DefaultSettingsFile[] = "veltra.ini";
 
-// The status is 16 bits wide; the cell's upper half carries noise, as a real
-// host's would.
-constexpr uint32_t StatusNoise = 0x7E570000;
+// ProfileValue's statuses that the settings file gives (the core's
+// ProfileValue adds the others).
 enum : uint16_t {
     ProfileDone = 0,
     ProfileNoSuchSetting = 1,
     ProfileUnreadableValue = 2,
-    ProfileFailing = 3,
-    ProfileUnknownMode = 4,
     ProfileCannotWrite = 5,
 };
-
-// What a failing read leaves behind through the format: 0xDEADBEEF for "%d".
-constexpr char GarbageValue[] = "-559038737";
 
 std::string Trim(const std::string &text) {
     const std::size_t first = text.find_first_not_of(" \t\r");
@@ -147,41 +139,13 @@ bool standin::StoreSetting(const std::string &section, const std::string &key, c
     return std::fclose(file) == 0 && written;
 }
 
-// Mode 1 reads the setting through the format into the argument list's
-// pointers; mode 2 writes the format's text made from the argument list. The
-// mode travels in a 32-bit cell whose low 16 bits count.
-extern "C" uint32_t __cdecl ProfileValue(uint32_t modeCell, const char *section, const char *key,
-                                         const char *format, va_list arguments) {
-    const bool fails = CallFails(StandinCallProfileValue);
-    const auto mode = static_cast<int16_t>(modeCell & 0xFFFF);
-    LogCall("ProfileValue(" + std::to_string(mode) + "," + (section ? section : "null") + "," +
-            (key ? key : "null") + ")");
-    if (section == nullptr || key == nullptr || format == nullptr) {
-        Fault("ProfileValue with a null text");
-        return StatusNoise | ProfileUnknownMode;
-    }
-    if (mode == 1) {
-        if (fails || host.profileReadFails) {
-            std::vsscanf(GarbageValue, format, arguments);
-            return StatusNoise | ProfileFailing;
-        }
-        std::string value;
-        if (!LoadSetting(section, key, value))
-            return StatusNoise | ProfileNoSuchSetting;
-        return StatusNoise | (std::vsscanf(value.c_str(), format, arguments) >= 1 ? ProfileDone
-                                                                                   : ProfileUnreadableValue);
-    }
-    if (mode == 2) {
-        if (fails || host.profileWriteFails)
-            return StatusNoise | ProfileFailing;
-        char text[512];
-        const int length = std::vsnprintf(text, sizeof text, format, arguments);
-        if (length < 0 || length >= static_cast<int>(sizeof text)) {
-            Fault("ProfileValue: the value to write does not fit the host's 512-byte buffer");
-            return StatusNoise | ProfileCannotWrite;
-        }
-        return StatusNoise | (StoreSetting(section, key, text) ? ProfileDone : ProfileCannotWrite);
-    }
-    Fault("ProfileValue with unknown mode " + std::to_string(mode));
-    return StatusNoise | ProfileUnknownMode;
+uint16_t ShellReadSetting(const char *section, const char *key, int32_t *value) {
+    std::string text;
+    if (!LoadSetting(section, key, text))
+        return ProfileNoSuchSetting;
+    return std::sscanf(text.c_str(), "%d", value) >= 1 ? ProfileDone : ProfileUnreadableValue;
+}
+
+uint16_t ShellWriteSetting(const char *section, const char *key, int32_t value) {
+    return StoreSetting(section, key, std::to_string(value)) ? ProfileDone : ProfileCannotWrite;
 }

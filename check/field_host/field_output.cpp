@@ -1,3 +1,5 @@
+// The field host's output: the printout and the dialogs in UTF-8 on standard
+// output as they come, and the faults, kept for the end of the run.
 #include "check/field_host/field_host.h"
 
 #include "check/field_host/check_documents.h"
@@ -28,54 +30,6 @@ void AppendUtf8Table(TextBuilder &text, const char *bytes, unsigned count, bool 
 
 } // namespace
 
-void Clear(TextBuilder &text) { text.length = 0; }
-
-unsigned TextLength(const char *zeroTerminated) {
-    unsigned length = 0;
-    while (zeroTerminated[length] != '\0')
-        ++length;
-    return length;
-}
-
-void AppendBytes(TextBuilder &text, const char *bytes, unsigned count) {
-    for (unsigned i = 0; i < count && text.length < sizeof text.bytes; ++i)
-        text.bytes[text.length++] = bytes[i];
-}
-
-void Append(TextBuilder &text, const char *zeroTerminated) {
-    AppendBytes(text, zeroTerminated, TextLength(zeroTerminated));
-}
-
-void AppendDecimal(TextBuilder &text, int32_t value) {
-    char digits[12];
-    unsigned count = 0;
-    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0)
-        Append(text, "-");
-    while (count > 0)
-        AppendBytes(text, &digits[--count], 1);
-}
-
-void AppendShortHex(TextBuilder &text, uint32_t value) {
-    static constexpr char Digits[] = "0123456789abcdef";
-    Append(text, "0x");
-    int shift = 28;
-    while (shift > 0 && (value >> shift) == 0)
-        shift -= 4;
-    for (; shift >= 0; shift -= 4)
-        AppendBytes(text, &Digits[(value >> shift) & 0xF], 1);
-}
-
-void AppendHex8(TextBuilder &text, uint32_t value) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    for (int shift = 28; shift >= 0; shift -= 4)
-        AppendBytes(text, &Digits[(value >> shift) & 0xF], 1);
-}
-
 void AppendMazoviaAsUtf8(TextBuilder &text, const char *bytes, unsigned count, bool marks) {
     AppendUtf8Table(text, bytes, count, marks, MazoviaUpperHalfUtf8);
 }
@@ -99,7 +53,7 @@ void WriteText(const char *zeroTerminated) {
     Write(text);
 }
 
-void Fault(FieldHostFaultCode code, const char *detail) {
+void RaiseHostFault(FieldHostFaultCode code, const char *detail) {
     TextBuilder line;
     Clear(line);
     Append(line, FieldHostFaultLine);
@@ -121,7 +75,7 @@ void FaultWithNumber(FieldHostFaultCode code, const char *detail, int32_t number
     Append(text, after);
     AppendBytes(text, "", 1);
     text.bytes[sizeof text.bytes - 1] = '\0';
-    Fault(code, text.bytes);
+    RaiseHostFault(code, text.bytes);
 }
 
 bool WriteFaults() {

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int TitleBufferBytes = 64; // PluginEntry needs at least 39
+constexpr int TitleBufferBytes = 64;
 
 constexpr char Usage[] =
     "usage: veltra_host --plugin PATH [options] DOCUMENT\n"
@@ -203,30 +203,6 @@ void __cdecl ShowDialog(StandinDialog *dialog) {
                                                    : "    -> " + std::to_string(dialog->answer) + "\n");
 }
 
-// The check's fault code of a fault that the stand-in recorded.
-int FaultCode(const std::string &fault) {
-    static const std::pair<const char *, int> kinds[] = {
-        {"x87 control word", FaultControlWordChanged}, {"x87 exception flags", FaultStickyFlagsChanged},
-        {"x87 status flags", FaultStickyFlagsChanged},
-        {"x87 stack", FaultFpuStackUnbalanced},         {"damaged:", FaultRecordOutsideFields},
-        {"stored without", FaultRecordOutsideFields},  {"wrote past", FaultRenderBufferOverrun}};
-    for (const auto &kind : kinds)
-        if (fault.find(kind.first) != std::string::npos)
-            return kind.second;
-    return FaultHostCallMisused;
-}
-
-int32_t CallPluginEntry(FARPROC entry, intptr_t query, char *title) {
-    const uint32_t arguments[2] = {static_cast<uint32_t>(query),
-                                   static_cast<uint32_t>(reinterpret_cast<uintptr_t>(title))};
-    int32_t removed = 0;
-    const int32_t result =
-        StandinCallStdcall(reinterpret_cast<const void *>(entry), arguments, 2, &removed);
-    if (removed != 8)
-        WriteOut("host: PluginEntry removed " + std::to_string(removed) + " argument bytes instead of 8\n");
-    return result;
-}
-
 int32_t PrintSalesDocument(const SalesDocument &document, int32_t beginEvent) {
     for (const DocumentItem &item : document.items)
         StandinAddItem(item.keyHigh, item.keyLow, item.name.c_str(), item.tillShortName.c_str());
@@ -322,8 +298,8 @@ int main(int argc, char **argv) {
     }
 
     char title[TitleBufferBytes] = {};
-    const int32_t registered = CallPluginEntry(entry, reinterpret_cast<intptr_t>(&StandinHostQuery), title);
-    title[TitleBufferBytes - 1] = '\0';
+    const int32_t registered =
+        StandinCallPluginEntry(reinterpret_cast<const void *>(entry), reinterpret_cast<intptr_t>(&StandinHostQuery), title);
     WriteOut("Plug-in \"" + MazoviaToUtf8(title) + "\": PluginEntry returned " + std::to_string(registered) +
              "\n\n");
 
@@ -331,7 +307,7 @@ int main(int argc, char **argv) {
     WriteOut(MazoviaToUtf8(std::string(StandinLastPrintout(), length > 0 ? static_cast<std::size_t>(length) : 0)));
     WriteOut("\nuwagi1_40x1 after printing: \"" + MazoviaToUtf8(StandinAuxText()) + "\"\n");
 
-    CallPluginEntry(entry, 0, nullptr);
+    StandinCallPluginEntry(reinterpret_cast<const void *>(entry), 0, nullptr);
     FreeLibrary(plugin);
     WriteOut("Plug-in detached and unloaded.\n");
 
@@ -343,7 +319,7 @@ int main(int argc, char **argv) {
 
     bool faultless = true;
     for (int32_t i = 0; i < StandinFaultCount(); ++i, faultless = false)
-        WriteOut(FieldHostFaultLine + std::to_string(FaultCode(StandinFault(i))) + " " +
+        WriteOut(FieldHostFaultLine + std::to_string(StandinFaultCode(i)) + " " +
                  MazoviaToUtf8(StandinFault(i)) + "\n");
     if (StandinLiveBlocks() != 0) {
         WriteOut(FieldHostFaultLine + std::to_string(FaultHostCallMisused) + " " +

@@ -14,11 +14,9 @@ namespace {
 
 constexpr int32_t EndEvent = 2013;
 // Bytes of each table object, and of QuantityFormat()'s record, that the
-// checks hold to what the host last put there; the record's quantity
-// decimals stand at +61.
+// checks hold to what the host last put there.
 constexpr size_t TableObjectBytes = 0x70;
 constexpr size_t QuantityFormatBytes = 64;
-constexpr size_t QuantityDecimalsAt = 61;
 const int32_t CheckedTables[] = {StandinSalesTable, StandinStockItemTable, StandinAuxiliaryTable};
 
 void SetFault(HostFault fault, int32_t on) {
@@ -127,7 +125,7 @@ Observed PluginDriver::Apply(const Step &step) {
         if (step.newColumn)
             NewColumn(step.column);
         documents_.push_back(std::make_unique<DocumentRecord>(step.lines));
-        host_print_records::Write<int16_t>(quantityFormat_ + QuantityDecimalsAt, step.decimals);
+        StandinSetQuantityDecimals(step.decimals);
         formatImage_.assign(quantityFormat_, quantityFormat_ + QuantityFormatBytes);
         SetFault(step.fault, 1);
         RaiseEvent(step.event, documents_.back().get(), HostAddress(columns_.back()->column), observed);

@@ -27,31 +27,21 @@ std::string TotalText(double total) {
     return Fixed(total, 2);
 }
 
-// The host's RoundValue: half away from zero to a whole number, which the
-// host computes in its own x87 mode. The stand-in's runtime rounds by the
-// rounding that the mode sets (under a word that rounds down, -0.14 gives +0
-// and 1e-305 gives -0), and the model rounds as the stand-in does: the
-// plug-in hands the host its quotient and shows what the host gave back.
-double HostRound(double value, uint16_t mode) {
-    if (mode == 0)
-        return std::round(value);
-    uint16_t own;
-    __asm__ volatile("fnstcw %0" : "=m"(own));
-    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(mode) : "memory");
-    volatile double rounded = std::round(value);
-    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(own) : "memory");
-    return rounded;
-}
+// The host's RoundValue: half away from zero to a whole number, the sign
+// kept, whatever x87 mode the host runs in: both hosts round on the value's
+// bits (host/host_services.cpp), as the model's runtime does in its own
+// round-to-nearest mode.
+double HostRound(double value) { return std::round(value); }
 
 // A quantity cell: the units with the host's decimals, and the bulk packages
 // with two when the item has a factor and the quotient is a number with a
 // fraction left to round (below 2^53 in magnitude; none past the range of
 // doubles); decimal commas.
-std::string CellText(int32_t quantity, int decimals, const double *factor, uint16_t hostFpuMode) {
+std::string CellText(int32_t quantity, int decimals, const double *factor) {
     std::string text = "  " + Fixed(static_cast<double>(quantity) * 0.001, decimals);
     const double quotient = factor != nullptr ? static_cast<double>(quantity) / *factor : 0.0;
     if (factor != nullptr && std::fabs(quotient) < 0x1p53)
-        text += "/" + Fixed(HostRound(quotient, hostFpuMode) * 0.001, 2);
+        text += "/" + Fixed(HostRound(quotient) * 0.001, 2);
     std::replace(text.begin(), text.end(), '.', ',');
     if (text.size() > CellBufferBytes - 1)
         text.resize(CellBufferBytes - 1);
@@ -182,8 +172,7 @@ void Render(const ModelState &state, Expected &expected, const Step &step) {
     if (step.event != 4)
         return;
     const LineData &printed = state.document[static_cast<size_t>(step.line)];
-    expected.cellText = CellText(printed.quantity, state.decimals, FactorFor(state, printed.high, printed.low),
-                                 state.hostFpuMode);
+    expected.cellText = CellText(printed.quantity, state.decimals, FactorFor(state, printed.high, printed.low));
 }
 
 // Every event reaches the table's own callback, whose answer is the hook's.
@@ -208,7 +197,6 @@ ColumnSettings ColumnWanted(const ColumnModel &model) {
 ModelState InitialState(const Sequence &sequence) {
     ModelState state;
     state.ownCallback = sequence.ownCallback;
-    state.hostFpuMode = sequence.fpuMode;
     state.keyHigh = sequence.keyHigh;
     state.keyLow = sequence.keyLow;
     // The host keeps one item per key: an item added again replaces it.

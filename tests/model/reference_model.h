@@ -49,7 +49,6 @@ struct ModelState {
     std::vector<LineData> document; // the document begun last
     int16_t decimals = 3;           // what QuantityFormat() said at its begin
     ArmedFailure failing;
-    uint16_t hostFpuMode = 0;       // the x87 control word of the host's own functions; 0: the test's
 };
 
 // What the plug-in's call in a step must do; None for steps of the host or

@@ -17,10 +17,7 @@
 namespace hand_print {
 
 // The number of decimals with which the host prints quantities.
-inline void SetQuantityDecimals(int16_t decimals) {
-    auto *record = static_cast<uint8_t *>(HostEntryPoint<void *(__stdcall *)()>(QuantityFormatOrdinal)());
-    std::memcpy(record + 61, &decimals, sizeof decimals);
-}
+inline void SetQuantityDecimals(int16_t decimals) { StandinSetQuantityDecimals(decimals); }
 
 inline const char **HeaderArray() { return HostEntryPoint<const char **(__stdcall *)()>(ColumnHeadersOrdinal)(); }
 

@@ -4,6 +4,7 @@
 #include "standin/standin_control.h"
 #include "tests/support/host_column.h"
 #include "tests/support/host_entry.h"
+#include "tests/support/host_print_records.h"
 #include "tests/support/print_event.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 
 namespace {
 
+using namespace host_print_records;
 using EventCallback = int32_t(__stdcall *)(int32_t, uint32_t, int32_t *, void **, uint32_t, uint8_t *, uint32_t,
                                            uint32_t, uint32_t, uint32_t, uint32_t);
 using RenderCallback = int32_t(__stdcall *)(int32_t, void *, char *, uint32_t);
@@ -124,10 +126,10 @@ const char *savedHeader;
 std::vector<std::string> renderCalls;
 
 int32_t __stdcall TestRender(int32_t request, void *field, char *text, uint32_t fourth) {
-    const auto *line = static_cast<uint8_t *>(field) - 140;
+    const auto *line = static_cast<uint8_t *>(field) - LineQuantityAt;
     int16_t keyLow, keyHigh;
-    std::memcpy(&keyLow, line + 292, 2);
-    std::memcpy(&keyHigh, line + 294, 2);
+    std::memcpy(&keyLow, line + LineItemKeyLowAt, 2);
+    std::memcpy(&keyHigh, line + LineItemKeyHighAt, 2);
     const int32_t quantity = *static_cast<int32_t *>(field);
     renderCalls.push_back(std::to_string(request) + ":" + std::to_string(keyHigh) + "/" + std::to_string(keyLow) +
                           ":" + std::to_string(quantity) + ":" + std::to_string(fourth == StandinRenderArg4));
@@ -142,15 +144,15 @@ TEST_F(Printing, ColumnRenderedByCallbackWhileTakenOver) {
         *HostEntryPoint<RenderCallback *(__stdcall *)()>(41600)() = &TestRender;
         const char **headers = HostEntryPoint<const char **(__stdcall *)()>(33700)();
         int16_t headerIndex;
-        std::memcpy(&headerIndex, *reinterpret_cast<uint8_t **>(column + 38) + 22, 2);
+        std::memcpy(&headerIndex, *reinterpret_cast<uint8_t **>(column + ColumnDefinitionAt) + HeaderIndexAt, 2);
         savedHeader = headers[headerIndex];
         headers[headerIndex] = PackHeader;
         const int16_t code = 10;
-        std::memcpy(column + 30, &code, 2);
+        std::memcpy(column + ColumnCodeAt, &code, 2);
     };
     atEnd = [](uint8_t *column) {
         const int16_t code = StandinColumnCode;
-        std::memcpy(column + 30, &code, 2);
+        std::memcpy(column + ColumnCodeAt, &code, 2);
         HostEntryPoint<const char **(__stdcall *)()>(33700)()[StandinQuantityHeaderIndex] = savedHeader;
     };
     const std::vector<std::string> lines = PrintedLines(Print({{1, 101, 12000, nullptr}, {1, 102, -500, nullptr}}));
@@ -181,15 +183,15 @@ TEST_F(Printing, NoticesWhatBreaksTheContract) {
         std::function<void(int32_t *, void **, uint8_t *)> breach;
         const char *fault;
     } cases[] = {
-        {"a write into the column's own bytes", [](int32_t *, void **, uint8_t *column) { column[29] ^= 1; },
+        {"a write into the column's own bytes", [](int32_t *, void **, uint8_t *column) { column[ColumnCodeAt - 1] ^= 1; },
          "damaged: the print column at +29"},
-        {"a write into a document line", [](int32_t *, void **lines, uint8_t *) { static_cast<uint8_t *>(lines[0])[140] ^= 1; },
+        {"a write into a document line", [](int32_t *, void **lines, uint8_t *) { static_cast<uint8_t *>(lines[0])[LineQuantityAt] ^= 1; },
          "damaged: the document lines at +140"},
         {"the field written without an edit",
          [](int32_t *, void **, uint8_t *) {
              auto *table = static_cast<uint8_t *>(StandinTableObject(62));
              HostEntryPoint<int32_t(__stdcall *)(void *, int32_t)>(52465)(table, 255);
-             (*reinterpret_cast<char **>(table + 8))[63] = 'X';
+             (*reinterpret_cast<char **>(table + offsetof(TableObject, recordBuffer)))[offsetof(AuxiliaryRecord, uwagi1_40x1)] = 'X';
          },
          "damaged: table 62's record buffer at +63"},
         {"a byte past uwagi1_40x1, stored in its edit",
@@ -197,7 +199,7 @@ TEST_F(Printing, NoticesWhatBreaksTheContract) {
              auto *table = static_cast<uint8_t *>(StandinTableObject(62));
              const auto edit = HostEntryPoint<int32_t(__stdcall *)(int32_t, void *)>(52466);
              edit(-1, table);
-             (*reinterpret_cast<char **>(table + 8))[104] = 'X';
+             (*reinterpret_cast<char **>(table + offsetof(TableObject, recordBuffer)))[offsetof(AuxiliaryRecord, uwagi2_40x1)] = 'X';
              edit(1, table);
          },
          "damaged: table 62's record buffer at +104"},
@@ -241,9 +243,10 @@ TEST_F(Printing, QuietHostAnswersAlikeAndRecordsNothing) {
     *itemKeyHigh = 1;
     *itemKeyLow = 101;
     EXPECT_EQ(HostEntryPoint<int32_t(__stdcall *)(int32_t, int32_t)>(52412)(-1, 0), 1);
-    const char *record = *reinterpret_cast<char **>(static_cast<uint8_t *>(StandinTableObject(49)) + 8);
-    EXPECT_STREQ(record + 2, "Woda");
-    EXPECT_STREQ(record + 483, "6");
+    const char *record =
+        *reinterpret_cast<char **>(static_cast<uint8_t *>(StandinTableObject(49)) + offsetof(TableObject, recordBuffer));
+    EXPECT_STREQ(record + offsetof(StockItemRecord, name), "Woda");
+    EXPECT_STREQ(record + offsetof(StockItemRecord, tillShortName), "6");
     EXPECT_EQ(HostEntryPoint<int32_t(__stdcall *)(double, int32_t)>(52178)(6.0, 1), 1);
     EXPECT_EQ(HostEntryPoint<double(__stdcall *)(double, int32_t)>(52179)(2.5, 1), 3.0);
     EXPECT_NE(HostEntryPoint<void *(__stdcall *)()>(32500)(), nullptr);

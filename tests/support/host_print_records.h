@@ -3,19 +3,28 @@
 // column with its sub-records.
 //
 // They are laid out here from the contract's offsets alone, apart from the
-// plug-in's and the stand-in's own headers, so that a layout mistake on
-// either side shows. The host's own bytes carry a pattern that no value of
+// plug-in's and the hosts' own headers, so that a layout mistake on either
+// side shows; static assertions below hold them to the hosts' layout
+// (host/host_layout.h), so that the build stops where the two part. The host's own bytes carry a pattern that no value of
 // the plug-in's is likely to match; a seed shifts it, so that two columns of
 // one test differ in every byte.
 #pragma once
 
+#include "host/host_layout.h"
 #include "standin/standin_control.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace host_print_records {
+
+// The contract's offsets.
+inline constexpr size_t LineQuantityAt = 140, LineItemKeyLowAt = 292, LineItemKeyHighAt = 294;
+inline constexpr size_t ColumnCodeAt = 30, ColumnDefinitionAt = 38, ColumnFormatAt = 42, ColumnStyleAt = 46,
+                        ColumnAttributesAt = 50, HeaderIndexAt = 22, FormatFlagsAt = 6, StyleCodeAt = 3,
+                        AttributeCodeAt = 3;
 
 template <typename T>
 T Read(const uint8_t *at) {
@@ -30,7 +39,7 @@ void Write(uint8_t *at, T value) {
 
 struct LineRecord {
     alignas(4) uint8_t bytes[300];
-    uint8_t *quantity() { return bytes + 140; }
+    uint8_t *quantity() { return bytes + LineQuantityAt; }
 };
 
 // A document's lines as an event hands them over: the records, and the array
@@ -46,9 +55,9 @@ struct DocumentLines {
         }
     }
     void Set(size_t line, int32_t quantity, int16_t itemKeyLow, int16_t itemKeyHigh) {
-        Write<int32_t>(lines[line].bytes + 140, quantity);
-        Write<int16_t>(lines[line].bytes + 292, itemKeyLow);
-        Write<int16_t>(lines[line].bytes + 294, itemKeyHigh);
+        Write<int32_t>(lines[line].bytes + LineQuantityAt, quantity);
+        Write<int16_t>(lines[line].bytes + LineItemKeyLowAt, itemKeyLow);
+        Write<int16_t>(lines[line].bytes + LineItemKeyHighAt, itemKeyHigh);
     }
 };
 
@@ -67,23 +76,39 @@ struct ColumnRecord {
         std::memset(format, 0x33 ^ seed, sizeof format);
         std::memset(style, 0x34 ^ seed, sizeof style);
         std::memset(attributes, 0x35 ^ seed, sizeof attributes);
-        Write<void *>(column + 38, definition);
-        Write<void *>(column + 42, format);
-        Write<void *>(column + 46, style);
-        Write<void *>(column + 50, attributes);
-        Write<int16_t>(definition + 22, StandinQuantityHeaderIndex);
+        Write<void *>(column + ColumnDefinitionAt, definition);
+        Write<void *>(column + ColumnFormatAt, format);
+        Write<void *>(column + ColumnStyleAt, style);
+        Write<void *>(column + ColumnAttributesAt, attributes);
+        Write<int16_t>(definition + HeaderIndexAt, StandinQuantityHeaderIndex);
     }
 
-    int16_t columnCode() const { return Read<int16_t>(column + 30); }
-    int16_t formatFlags() const { return Read<int16_t>(format + 6); }
-    uint8_t styleCode() const { return style[3]; }
-    uint8_t attributeCode() const { return attributes[3]; }
-    int16_t headerIndex() const { return Read<int16_t>(definition + 22); }
+    int16_t columnCode() const { return Read<int16_t>(column + ColumnCodeAt); }
+    int16_t formatFlags() const { return Read<int16_t>(format + FormatFlagsAt); }
+    uint8_t styleCode() const { return style[StyleCodeAt]; }
+    uint8_t attributeCode() const { return attributes[AttributeCodeAt]; }
+    int16_t headerIndex() const { return Read<int16_t>(definition + HeaderIndexAt); }
 
-    void setColumnCode(int16_t code) { Write<int16_t>(column + 30, code); }
-    void setFormatFlags(int16_t flags) { Write<int16_t>(format + 6, flags); }
-    void setStyleCode(uint8_t code) { style[3] = code; }
-    void setAttributeCode(uint8_t code) { attributes[3] = code; }
+    void setColumnCode(int16_t code) { Write<int16_t>(column + ColumnCodeAt, code); }
+    void setFormatFlags(int16_t flags) { Write<int16_t>(format + FormatFlagsAt, flags); }
+    void setStyleCode(uint8_t code) { style[StyleCodeAt] = code; }
+    void setAttributeCode(uint8_t code) { attributes[AttributeCodeAt] = code; }
 };
+
+static_assert(LineQuantityAt == offsetof(SalesLine, quantity) && LineItemKeyLowAt == offsetof(SalesLine, itemKeyLow) &&
+                  LineItemKeyHighAt == offsetof(SalesLine, itemKeyHigh),
+              "the tests' document line and the hosts' part");
+static_assert(ColumnCodeAt == offsetof(PrintColumnRecord, columnCode) &&
+                  ColumnDefinitionAt == offsetof(PrintColumnRecord, definition) &&
+                  ColumnFormatAt == offsetof(PrintColumnRecord, format) &&
+                  ColumnStyleAt == offsetof(PrintColumnRecord, style) &&
+                  ColumnAttributesAt == offsetof(PrintColumnRecord, attributes) &&
+                  sizeof ColumnRecord::column == sizeof(PrintColumnRecord),
+              "the tests' print column and the hosts' part");
+static_assert(HeaderIndexAt == offsetof(ColumnDefinitionRecord, headerIndex) &&
+                  FormatFlagsAt == offsetof(ColumnFormatRecord, formatFlags) &&
+                  StyleCodeAt == offsetof(ColumnStyleRecord, styleCode) &&
+                  AttributeCodeAt == offsetof(ColumnAttributesRecord, attributeCode),
+              "the tests' column sub-records and the hosts' part");
 
 } // namespace host_print_records
