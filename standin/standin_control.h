@@ -56,7 +56,7 @@
 //   3 failing (by switch or StandinFailNthCall), 4 bad arguments, 5 cannot
 //   write; noise above bit 15.
 // - StandinFailNthCall makes one kind of call fail at its Nth call, or from
-//   it on; StandinCallKind tells what a failing call of each kind does.
+//   it on (StandinCallKind).
 // - IsUsable(v, 1): finite and non-zero. RoundValue(v, 1): half away from zero
 //   to a whole number. ConvertText(d, s, 1, 3): Mazovia to code page 1250.
 // - Dialogs answer from StandinQueueAnswer, else 1 (MessageBoxA: the first
@@ -219,17 +219,18 @@ const char *__cdecl StandinAuxText(void);
 
 // ---- Host calls that fail on the Nth try ------------------------------------------
 
-// The host entry points that can fail, each with a call count of its own, and
-// what a failing call does.
+// The host entry points that can fail, each with a call count of its own:
+// the core's kinds (HostCallKind in host/host_core.h, which tells what a
+// failing call of each does), under the control API's names.
 enum StandinCallKind {
-    StandinCallHostAlloc = 0,   // answers null
-    StandinCallOpenTable = 1,   // answers null
-    StandinCallReadRecord = 2,  // answers 2 and leaves the record buffer as it was
-    StandinCallEditRecord = 3,  // answers 2, and the edit stores nothing: -1 fetches nothing, 1 ends the edit
-    StandinCallLoadItem = 4,    // answers 0 and leaves table 49's buffer as it was
-    StandinCallProfileValue = 5, // status 3: a read leaves garbage in the caller's cell, a write stores nothing
-    StandinCallColumnHeaders = 6, // answers null
-    StandinCallKindCount = 7,
+    StandinCallHostAlloc = 0,
+    StandinCallOpenTable,
+    StandinCallReadRecord,
+    StandinCallEditRecord,
+    StandinCallLoadItem,
+    StandinCallProfileValue,
+    StandinCallColumnHeaders,
+    StandinCallKindCount,
 };
 // Starts the kind's count afresh and makes its nth call from now on fail (1:
 // the next one); with fromThenOn non-zero every later call of the kind fails
