@@ -23,10 +23,14 @@ char SavedAuxText[SavedAuxTextSize];
 // an older text.
 bool TotalWritten;
 char WrittenTotal[AuxTextLength + 1];
+// The earlier total that the field held when the last one was written over
+// it ("" for none): the host may not have stored the new one.
+char EarlierTotal[AuxTextLength + 1];
 
-// Whether the field still holds the total that the plug-in wrote into it.
+// Whether the field still holds a total that the plug-in wrote into it.
 bool AuxFieldHoldsOwnTotal(const char *field) {
-    return TotalWritten && std::strncmp(field, WrittenTotal, sizeof WrittenTotal) == 0;
+    return TotalWritten && (std::strncmp(field, WrittenTotal, sizeof WrittenTotal) == 0 ||
+                            (EarlierTotal[0] != '\0' && std::strncmp(field, EarlierTotal, sizeof EarlierTotal) == 0));
 }
 
 } // namespace
@@ -39,6 +43,10 @@ void WriteAuxTotal(char *field, const double &total) {
     if (!AuxFieldHoldsOwnTotal(field)) {
         std::strncpy(SavedAuxText, field, SavedAuxTextSize - 1);
         SavedAuxText[SavedAuxTextSize - 1] = '\0';
+        EarlierTotal[0] = '\0';
+    } else {
+        std::strncpy(EarlierTotal, field, AuxTextLength);
+        EarlierTotal[AuxTextLength] = '\0';
     }
     const uint64_t bits = BitsOf(total);
     char text[512];
@@ -67,5 +75,10 @@ void PutBackAuxText() {
     if (AuxFieldHoldsOwnTotal(aux->uwagi1_40x1))
         CopyTextBounded(aux->uwagi1_40x1, SavedAuxText, AuxTextLength);
     EditRecord(EditStore, auxTable);
-    TotalWritten = false;
+    // The edit's answers say nothing the plug-in may rely on: the record as
+    // the host reads it now tells whether the text went back. A total the
+    // host did not take out stays outstanding, so that the next printout
+    // puts back the text from before it instead of saving it as the field's.
+    ReadRecord(auxTable, ReadCurrentRecord);
+    TotalWritten = AuxFieldHoldsOwnTotal(aux->uwagi1_40x1);
 }

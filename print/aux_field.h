@@ -12,5 +12,6 @@ void WriteAuxTotal(char *field, const double &total);
 
 // Puts the saved text back into table 62's field when it still holds the
 // plug-in's total; when the table does not open, tells the user and keeps
-// the total outstanding for a later end. Nothing to do without a total.
+// the total outstanding for a later end, as it does when the record read
+// back still holds the total. Nothing to do without a total.
 void PutBackAuxText();

@@ -46,6 +46,11 @@ void PutBackIfOwn(T &current, T saved, T own) {
         current = saved;
 }
 
+void SaveHeader(const char **headers, const PrintColumn *column) {
+    SaveUnlessOwn(SavedColumnState.headerText, headers[column->definition->headerIndex],
+                  static_cast<const char *>(print_texts::QuantityPackHeader), true);
+}
+
 } // namespace
 
 void TakeOverQuantityColumn(PrintColumn *column) {
@@ -65,10 +70,10 @@ void TakeOverQuantityColumn(PrintColumn *column) {
     // No entry holds the plug-in's header unless the plug-in put it there, so
     // an entry that holds it keeps the header saved before, whether or not
     // the column counts as taken over. Without a header array there is
-    // nothing to save.
-    if (const char **headers = ColumnHeaders())
-        SaveUnlessOwn(saved.headerText, headers[column->definition->headerIndex],
-                      static_cast<const char *>(print_texts::QuantityPackHeader), true);
+    // nothing to save yet.
+    const char **savedFrom = ColumnHeaders();
+    if (savedFrom != nullptr)
+        SaveHeader(savedFrom, column);
     saved.takenOver = true;
 
     column->style->styleCode = TakenOverStyleCode();
@@ -76,8 +81,13 @@ void TakeOverQuantityColumn(PrintColumn *column) {
     column->columnCode = TakenOverColumnCode;
     column->attributes->attributeCode = TakenOverAttributeCode;
 
-    if (const char **headers = ColumnHeaders())
+    // An array that the host gives only now has its entry saved first: the
+    // end would otherwise put back a header saved for another printout, or none.
+    if (const char **headers = ColumnHeaders()) {
+        if (savedFrom == nullptr)
+            SaveHeader(headers, column);
         headers[column->definition->headerIndex] = print_texts::QuantityPackHeader;
+    }
 }
 
 // A setting that the host changed while the column was taken over is the

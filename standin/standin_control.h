@@ -53,7 +53,10 @@
 //   1; an unknown key returns 0 and leaves table 49's buffer as it was.
 // - HostAlloc's blocks come filled with 0xCD; HostFree fills them with 0xDD.
 // - ProfileValue: 16-bit status 0 = done, 1 no such setting, 2 unreadable,
-//   3 failing by switch, 4 bad arguments, 5 cannot write; noise above bit 15.
+//   3 failing (by switch or StandinFailNthCall), 4 bad arguments, 5 cannot
+//   write; noise above bit 15.
+// - StandinFailNthCall makes one kind of call fail at its Nth call, or from
+//   it on (StandinCallKind).
 // - IsUsable(v, 1): finite and non-zero. RoundValue(v, 1): half away from zero
 //   to a whole number. ConvertText(d, s, 1, 3): Mazovia to code page 1250.
 // - Dialogs answer from StandinQueueAnswer, else 1 (MessageBoxA: the first
@@ -213,6 +216,32 @@ void __cdecl StandinSetQuantityDecimals(int16_t decimals);
 void __cdecl StandinSetAuxText(const char *text);
 // The stored auxiliary record's uwagi1_40x1, as a print template reads it.
 const char *__cdecl StandinAuxText(void);
+
+// ---- Host calls that fail on the Nth try ------------------------------------------
+
+// The host entry points that can fail, each with a call count of its own:
+// the core's kinds (HostCallKind in host/host_core.h, which tells what a
+// failing call of each does), under the control API's names.
+enum StandinCallKind {
+    StandinCallHostAlloc = 0,
+    StandinCallOpenTable,
+    StandinCallReadRecord,
+    StandinCallEditRecord,
+    StandinCallLoadItem,
+    StandinCallProfileValue,
+    StandinCallColumnHeaders,
+    StandinCallKindCount,
+};
+// Starts the kind's count afresh and makes its nth call from now on fail (1:
+// the next one); with fromThenOn non-zero every later call of the kind fails
+// too. n = 0: no call of the kind fails. The entry point still logs the call.
+void __cdecl StandinFailNthCall(int32_t kind, int32_t n, int32_t fromThenOn);
+// Calls of the kind since StandinFailNthCall for it (or StandinReset).
+int32_t __cdecl StandinCallsOfKind(int32_t kind);
+// How many calls StandinFailNthCall made fail since the logs were last
+// cleared, and for each, in order, its index in the call log.
+int32_t __cdecl StandinFailedCallCount(void);
+int32_t __cdecl StandinFailedCall(int32_t index);
 
 // ---- Dialog script ----------------------------------------------------------------
 

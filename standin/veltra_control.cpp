@@ -2,6 +2,8 @@
 // the host executable.
 #include "standin/veltra_state.h"
 
+#include "standin/call_failures.h"
+
 #include <windows.h>
 
 #include <cstring>
@@ -30,6 +32,7 @@ void __cdecl StandinClearLogs(void) {
     host.dialogs.clear();
     host.events.clear();
     host.faults.clear();
+    ForgetFailedCalls();
 }
 
 void __cdecl StandinSetHostFlags(intptr_t flags) { hostRecords.hostFlags = flags; }

@@ -1,6 +1,7 @@
 // The stand-in's part of the host's small services (the entry points are
 // the core's, host/host_services.cpp): HostAlloc's growing storage, the
 // switches that make calls fail, and the call log's numbers.
+#include "standin/call_failures.h"
 #include "standin/host_function_fpu.h"
 #include "standin/veltra_state.h"
 
@@ -28,7 +29,10 @@ void ShellFreeBlock(void *block) {
     std::free(block);
 }
 
-bool ShellCallFails(HostCallKind kind, int32_t detail) {
+namespace {
+
+// What the switches of the control API make fail.
+bool SwitchedToFail(HostCallKind kind, int32_t detail) {
     switch (kind) {
     case HostCallAlloc: return host.allocMode == 1 || (host.allocMode == 2 && detail == 0);
     case HostCallOpenTable:
@@ -39,6 +43,24 @@ bool ShellCallFails(HostCallKind kind, int32_t detail) {
     case HostCallProfileValue: return detail == 1 ? host.profileReadFails : host.profileWriteFails;
     default: return false;
     }
+}
+
+} // namespace
+
+// The control API's kinds are the core's.
+static_assert(StandinCallHostAlloc == static_cast<int>(HostCallAlloc) &&
+                  StandinCallOpenTable == static_cast<int>(HostCallOpenTable) &&
+                  StandinCallReadRecord == static_cast<int>(HostCallReadRecord) &&
+                  StandinCallEditRecord == static_cast<int>(HostCallEditRecord) &&
+                  StandinCallLoadItem == static_cast<int>(HostCallLoadItem) &&
+                  StandinCallProfileValue == static_cast<int>(HostCallProfileValue) &&
+                  StandinCallColumnHeaders == static_cast<int>(HostCallColumnHeaders),
+              "call kinds");
+
+bool ShellCallFails(HostCallKind kind, int32_t detail) {
+    // Counted whatever the switches say: the Nth call is the Nth the plug-in makes.
+    const bool nthCallFails = CallFails(static_cast<StandinCallKind>(kind));
+    return nthCallFails || SwitchedToFail(kind, detail);
 }
 
 bool ShellRecordsCalls() { return Recording(); }

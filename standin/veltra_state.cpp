@@ -1,5 +1,7 @@
 #include "standin/veltra_state.h"
 
+#include "standin/call_failures.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@ const struct HostAtLoad {
 
 void ResetHost() {
     host = Host();
+    ResetCallFailures();
     StandinFpuCallMode = 0;
     host.eventResult = StandinDefaultEventResult;
     host.systemFunctions["MessageBoxA"] = reinterpret_cast<void *>(&StandinMessageBox);

@@ -1,13 +1,12 @@
 // Entry, registration and teardown, seen from the host.
 #include "frame/host_ordinals.h"
+#include "tests/frame/report_texts.h"
 #include "tests/support/plugin_under_test.h"
 
 #include <cstring>
 
 namespace {
 
-const std::string HostTooOld = "Wtyczka wymaga nowszego programu!";
-const std::string PluginTooOld = "Program wymaga nowszej wtyczki!";
 const std::string Title = "Opakowania zbiorcze na wydruku faktury";
 
 class Registration : public ::testing::Test {

@@ -1,4 +1,5 @@
-// The texts of a missing entry's report, as the tests expect them.
+// The texts of a missing entry's report and of the notices that refuse a
+// host, as the tests expect them.
 #pragma once
 
 #include "standin/mazovia.h"
@@ -14,6 +15,11 @@ inline std::string ExecutableFileName() {
     GetModuleFileNameA(nullptr, name, sizeof name - 1);
     return name;
 }
+
+// The notices with which registration refuses a host (ASCII, the same in
+// every code page).
+inline const std::string HostTooOld = "Wtyczka wymaga nowszego programu!";
+inline const std::string PluginTooOld = "Program wymaga nowszej wtyczki!";
 
 inline constexpr char HostDialogCaption[] = "Powa\xa7ny b\x92\x86" "d wtyczki"; // Mazovia, as stored
 inline constexpr int32_t GoOnStyle = 0x700c0;

@@ -28,6 +28,18 @@ void SetFault(HostFault fault, int32_t on) {
         StandinSetAllocMode(on);
 }
 
+const std::pair<FailingCall, StandinCallKind> FailingKinds[] = {
+    {FailingCall::OpenTable, StandinCallOpenTable}, {FailingCall::ReadRecord, StandinCallReadRecord},
+    {FailingCall::EditRecord, StandinCallEditRecord}, {FailingCall::HostAlloc, StandinCallHostAlloc},
+    {FailingCall::LoadItem, StandinCallLoadItem},   {FailingCall::ColumnHeaders, StandinCallColumnHeaders},
+};
+
+// One kind fails at a time: arming it ends the others.
+void ArmFailingCall(const Step &step) {
+    for (const auto &kind : FailingKinds)
+        StandinFailNthCall(kind.second, kind.first == step.call ? step.nth : 0, step.fromThenOn);
+}
+
 } // namespace
 
 PluginDriver::PluginDriver() = default;
@@ -69,9 +81,19 @@ void PluginDriver::NewColumn(const ColumnSettings &settings) {
     columns_.push_back(NewColumnRecord(columns_.size(), settings));
 }
 
+// The driver's own look at the header array is no call of the plug-in's:
+// an armed ColumnHeaders failure keeps counting the plug-in's calls alone.
 void PluginDriver::ImageHeaders() {
+    const bool armed = armed_.nth != 0 && armed_.call == FailingCall::ColumnHeaders;
+    const int32_t callsSoFar = armed ? StandinCallsOfKind(StandinCallColumnHeaders) : 0;
+    if (armed)
+        StandinFailNthCall(StandinCallColumnHeaders, 0, 0);
     headers_ = HostEntryPoint<const char **(__stdcall *)()>(ColumnHeadersOrdinal)();
     headerImage_.assign(headers_, headers_ + HeaderEntries);
+    if (armed) {
+        armed_.nth = armed_.nth > callsSoFar ? armed_.nth - callsSoFar : armed_.fromThenOn ? 1 : 0;
+        ArmFailingCall(armed_);
+    }
 }
 
 int32_t PluginDriver::RaiseEvent(int32_t event, const DocumentRecord *document, uint32_t column,
@@ -121,6 +143,10 @@ Observed PluginDriver::Apply(const Step &step) {
     case StepKind::NewHeaders:
         StandinReplaceHeaderArray();
         ImageHeaders();
+        break;
+    case StepKind::FailCall:
+        armed_ = step;
+        ArmFailingCall(step);
         break;
     }
     Observe(observed);

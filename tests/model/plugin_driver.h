@@ -72,6 +72,7 @@ private:
     uint8_t *quantityFormat_ = nullptr;
     std::vector<uint8_t> formatImage_;
     std::vector<std::vector<uint8_t>> tableImages_;
+    Step armed_; // the last FailCall step, as the host's count of the calls stands now
 };
 
 } // namespace print_model

@@ -260,15 +260,17 @@ int main(int argc, char **argv) {
     std::printf("random sequences from seed %llu for %g s\n", static_cast<unsigned long long>(options.seed),
                 options.seconds);
     const auto start = std::chrono::steady_clock::now();
-    uint64_t sequences = 0, steps = 0, faults = 0;
+    uint64_t sequences = 0, steps = 0, faults = 0, failingCalls = 0;
     while (status == 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() <
                               options.seconds) {
         const uint64_t seed = SequenceSeed(options.seed, sequences);
         const Sequence sequence = GenerateSequence(seed);
         ++sequences;
         steps += sequence.steps.size();
-        for (const Step &step : sequence.steps)
+        for (const Step &step : sequence.steps) {
             faults += step.fault != HostFault::None;
+            failingCalls += step.kind == StepKind::FailCall;
+        }
         if (!IsWellFormed(sequence)) {
             std::printf("the generator made a sequence it may not (seed %llu)\n", static_cast<unsigned long long>(seed));
             status = 1;
@@ -289,9 +291,11 @@ int main(int argc, char **argv) {
     }
     if (!running.empty())
         DeleteFileA(running.c_str());
-    std::printf("%llu sequences, %llu steps, %llu of them with a host fault: %s\n",
+    std::printf("%llu sequences, %llu steps, %llu of them with a host fault, %llu making the Nth call of a kind "
+                "fail: %s\n",
                 static_cast<unsigned long long>(sequences), static_cast<unsigned long long>(steps),
-                static_cast<unsigned long long>(faults), status == 0 ? "all held" : "FAILED");
+                static_cast<unsigned long long>(faults), static_cast<unsigned long long>(failingCalls),
+                status == 0 ? "all held" : "FAILED");
     // Said once, after every failure: a change of the plug-in made on
     // purpose fails every case that meets it, and none of them is a finding.
     if (status != 0)

@@ -120,6 +120,18 @@ public:
         return Pick(faults);
     }
 
+    // Mostly within the calls of one or two print events.
+    Step FailCall() {
+        static const FailingCall calls[] = {FailingCall::OpenTable, FailingCall::ReadRecord, FailingCall::EditRecord,
+                                            FailingCall::HostAlloc, FailingCall::LoadItem, FailingCall::ColumnHeaders};
+        Step step;
+        step.kind = StepKind::FailCall;
+        step.call = Pick(calls);
+        step.nth = Chance(5) ? 0 : static_cast<int32_t>(1 + Below(Chance(70) ? 4 : 12));
+        step.fromThenOn = Chance(30);
+        return step;
+    }
+
     uint64_t Raw() { return random_(); }
 
 private:
@@ -159,7 +171,9 @@ Sequence GenerateSequence(uint64_t seed) {
     while (sequence.steps.size() < stepCount) {
         Step step;
         const uint32_t roll = gen.Below(100);
-        if (roll < 25) {
+        if (gen.Chance(6)) {
+            step = gen.FailCall();
+        } else if (roll < 25) {
             step.kind = StepKind::Begin;
             step.event = gen.Chance(50) ? 2009 : 2010;
             step.fault = gen.Fault();
@@ -256,6 +270,18 @@ bool IsWellFormed(const Sequence &sequence) {
 // ---- Text form -----------------------------------------------------------------
 
 namespace {
+
+const char *const FailingCallNames[] = {"OpenTable", "ReadRecord", "EditRecord",
+                                        "HostAlloc", "LoadItem",   "ColumnHeaders"};
+
+bool ParseFailingCall(const std::string &name, FailingCall &call) {
+    for (size_t i = 0; i < sizeof FailingCallNames / sizeof FailingCallNames[0]; ++i)
+        if (name == FailingCallNames[i]) {
+            call = static_cast<FailingCall>(i);
+            return true;
+        }
+    return false;
+}
 
 const char *FaultName(HostFault fault) {
     switch (fault) {
@@ -361,6 +387,10 @@ std::string SequenceText(const Sequence &sequence) {
             out << "change " << static_cast<int>(step.changed) << " " << ColumnText(step.column);
             break;
         case StepKind::NewHeaders: out << "headers"; break;
+        case StepKind::FailCall:
+            out << "fail " << FailingCallNames[static_cast<int>(step.call)] << " " << step.nth << " "
+                << (step.fromThenOn ? "on" : "once");
+            break;
         }
         out << "\n";
     }
@@ -451,6 +481,13 @@ bool ParseLine(const std::string &word, std::istringstream &in, Sequence &sequen
         step.changed = static_cast<uint8_t>(changed);
     } else if (word == "headers") {
         step.kind = StepKind::NewHeaders;
+    } else if (word == "fail") {
+        std::string mode;
+        step.kind = StepKind::FailCall;
+        if (!(in >> token >> step.nth >> mode) || !ParseFailingCall(token, step.call) || step.nth < 0 ||
+            (mode != "on" && mode != "once"))
+            return false;
+        step.fromThenOn = mode == "on";
     } else {
         return false;
     }

@@ -1,7 +1,8 @@
 // Sequences of what happens to a printout in the host: print events in any
 // order, cells rendered, the user editing uwagi1_40x1, the host changing the
 // quantity column or rebuilding its header array, and the host's tables and
-// memory failing at an event. Plain C++: a sequence is data, written and read
+// memory failing at an event, or one kind of the host's calls failing at its
+// Nth call from some step on. Plain C++: a sequence is data, written and read
 // as text so that a shrunk failing one can be kept as a regression case.
 #pragma once
 
@@ -43,6 +44,10 @@ struct ColumnSettings {
 // What fails while the plug-in handles an event.
 enum class HostFault { None, NoAuxTable, NoItemTable, NoMemory };
 
+// The kinds of host calls that a FailCall step makes fail (the stand-in's
+// StandinFailNthCall); the print events make them.
+enum class FailingCall { OpenTable, ReadRecord, EditRecord, HostAlloc, LoadItem, ColumnHeaders };
+
 enum class StepKind {
     Begin,        // 2009 or 2010 with a document (and perhaps a new column)
     End,          // 2013
@@ -51,6 +56,7 @@ enum class StepKind {
     Edit,         // the user types a text into uwagi1_40x1
     ChangeColumn, // the host changes some of the column's settings
     NewHeaders,   // the host rebuilds its header array
+    FailCall,     // from now on the Nth call of a kind fails, once or with every later one; no other kind fails
 };
 
 struct Step {
@@ -64,6 +70,9 @@ struct Step {
     std::vector<LineData> lines; // Begin
     int32_t line = 0;         // Render: index into the current document
     std::string text;         // Edit
+    FailingCall call = FailingCall::OpenTable; // FailCall
+    int32_t nth = 0;          // FailCall: 1 the next call of the kind; 0 none fails
+    bool fromThenOn = false;  // FailCall
 };
 
 struct Sequence {

@@ -59,57 +59,99 @@ const double *FactorFor(const ModelState &state, int16_t high, int16_t low) {
     return nullptr;
 }
 
+// Counts a call of the kind and tells whether the host fails it.
+bool CallFails(ModelState &state, FailingCall call) {
+    ArmedFailure &failing = state.failing;
+    if (failing.nth == 0 || failing.call != call)
+        return false;
+    ++failing.calls;
+    return failing.calls == failing.nth || (failing.fromThenOn && failing.calls > failing.nth);
+}
+
+// Table 62's edit, begun and stored: whether the host took the change. The
+// host's answers are not the plug-in's to rely on.
+bool EditStored(ModelState &state) {
+    const bool begun = !CallFails(state, FailingCall::EditRecord);
+    return !CallFails(state, FailingCall::EditRecord) && begun;
+}
+
+// The computation, with the host's calls in their order: the field's text
+// saved, the total written, the factors kept for the cells; or one message
+// and what a failure leaves. A total the host did not store leaves the field
+// as it was, and is still the plug-in's to take out at the end.
+void Compute(ModelState &state, Expected &expected, const Step &step) {
+    if (CallFails(state, FailingCall::OpenTable) || step.fault == HostFault::NoAuxTable) {
+        expected.messages.push_back(BeginAuxMessage);
+        return;
+    }
+    CallFails(state, FailingCall::ReadRecord);
+    if (CallFails(state, FailingCall::OpenTable) || step.fault == HostFault::NoItemTable) {
+        expected.messages.push_back(BeginItemMessage);
+        return;
+    }
+    CallFails(state, FailingCall::ReadRecord);
+    CallFails(state, FailingCall::ReadRecord);
+    state.factorKeys.clear();
+    state.liveBlocks = 0;
+    if (CallFails(state, FailingCall::HostAlloc) || step.fault == HostFault::NoMemory) {
+        expected.messages.push_back(BeginMemoryMessage);
+        return;
+    }
+    double total = 0.0;
+    for (const LineData &line : step.lines) {
+        if (line.high == 0 || CallFails(state, FailingCall::LoadItem))
+            continue;
+        auto found = state.factors.find({line.high, line.low});
+        if (found == state.factors.end())
+            continue;
+        state.factorKeys.push_back({line.high, line.low});
+        total += static_cast<double>(line.quantity) * 0.001 / found->second;
+    }
+    state.liveBlocks = 1;
+    if (EditStored(state))
+        state.fieldText = TotalText(total);
+    state.totalPending = true;
+}
+
 void Begin(ModelState &state, Expected &expected, const Step &step) {
     if (step.newColumn)
         state.columns.push_back(ColumnModel{step.column, {false, false, false, false}});
     state.document = step.lines;
     state.decimals = step.decimals;
-
-    // The computation: the field's text saved, the total written, the
-    // factors kept for the cells; or one message and what a failure leaves.
-    switch (step.fault) {
-    case HostFault::NoAuxTable: expected.messages.push_back(BeginAuxMessage); break;
-    case HostFault::NoItemTable: expected.messages.push_back(BeginItemMessage); break;
-    case HostFault::NoMemory:
-        expected.messages.push_back(BeginMemoryMessage);
-        state.factorKeys.clear();
-        state.liveBlocks = 0;
-        break;
-    case HostFault::None: {
-        state.factorKeys.clear();
-        double total = 0.0;
-        for (const LineData &line : step.lines) {
-            auto found = line.high != 0 ? state.factors.find({line.high, line.low}) : state.factors.end();
-            if (found == state.factors.end())
-                continue;
-            state.factorKeys.push_back({line.high, line.low});
-            total += static_cast<double>(line.quantity) * 0.001 / found->second;
-        }
-        state.liveBlocks = 1;
-        state.fieldText = TotalText(total);
-        state.totalPending = true;
-        break;
-    }
-    }
-    // The take-over, whatever the computation did.
+    Compute(state, expected, step);
+    // The take-over, whatever the computation did; the header when the host
+    // gives its array the second time the take-over asks for it.
     ColumnModel &column = state.columns.back();
     std::fill(std::begin(column.takenOver), std::end(column.takenOver), true);
-    state.headerTakenOver = true;
+    CallFails(state, FailingCall::ColumnHeaders);
+    const bool headersToWrite = !CallFails(state, FailingCall::ColumnHeaders);
+    state.headerTakenOver = state.headerTakenOver || headersToWrite;
+    state.columnSaved = true;
 }
 
 void End(ModelState &state, Expected &expected, const Step &step) {
     ColumnModel &column = state.columns.back();
     std::fill(std::begin(column.takenOver), std::end(column.takenOver), false);
-    state.headerTakenOver = false;
+    // Without the host's header array the header stays the plug-in's, for
+    // the next end after a take-over.
+    if (state.columnSaved && !CallFails(state, FailingCall::ColumnHeaders))
+        state.headerTakenOver = false;
+    state.columnSaved = false;
     state.factorKeys.clear();
     state.liveBlocks = 0;
-    if (state.totalPending) {
-        if (step.fault == HostFault::NoAuxTable) {
-            expected.messages.push_back(EndAuxMessage);
-        } else {
-            state.fieldText = state.userText;
-            state.totalPending = false;
-        }
+    if (!state.totalPending)
+        return;
+    if (CallFails(state, FailingCall::OpenTable) || step.fault == HostFault::NoAuxTable) {
+        expected.messages.push_back(EndAuxMessage);
+        return;
+    }
+    CallFails(state, FailingCall::ReadRecord);
+    const bool stored = EditStored(state);
+    CallFails(state, FailingCall::ReadRecord); // the record read back
+    // A total the host did not take out stays the plug-in's, for the next end.
+    if (stored || state.fieldText == state.userText) {
+        state.fieldText = state.userText;
+        state.totalPending = false;
     }
 }
 
@@ -192,6 +234,7 @@ Outcome NextState(const ModelState &state, const Step &step) {
         break;
     case StepKind::ChangeColumn: ChangeColumn(next, step); break;
     case StepKind::NewHeaders: next.headerTakenOver = false; break;
+    case StepKind::FailCall: next.failing = ArmedFailure{step.call, step.nth, step.fromThenOn, 0}; break;
     }
     expected.fieldText = next.fieldText;
     expected.liveBlocks = next.liveBlocks;

@@ -25,6 +25,15 @@ struct ColumnModel {
     bool takenOver[4] = {false, false, false, false};
 };
 
+// The kind of host call that fails at its Nth call (nth 0: none), and the
+// calls of it made since the step that armed it.
+struct ArmedFailure {
+    FailingCall call = FailingCall::OpenTable;
+    int32_t nth = 0;
+    bool fromThenOn = false;
+    int32_t calls = 0;
+};
+
 struct ModelState {
     bool ownCallback = true;       // events go on to table 45's own callback
     int16_t keyHigh = 0, keyLow = 0; // the host's current item key, which must stay
@@ -36,8 +45,10 @@ struct ModelState {
     int liveBlocks = 0;
     std::vector<ColumnModel> columns;
     bool headerTakenOver = false;
+    bool columnSaved = false;       // taken over since the last end, which gives it back
     std::vector<LineData> document; // the document begun last
     int16_t decimals = 3;           // what QuantityFormat() said at its begin
+    ArmedFailure failing;
 };
 
 // What the plug-in's call in a step must do; None for steps of the host or

@@ -129,6 +129,7 @@ TEST_F(PackageComputation, HostCallsComeInOrder) {
         "IsUsable(0,1)", "RoundValue(2000,1)", "QuantityFormat",
         "ColumnHeaders", "HostFree(48)",
         "OpenTable(62)", "ReadRecord(62,255)", "EditRecord(-1,62)", "CopyBounded(40)", "EditRecord(1,62)",
+        "ReadRecord(62,255)",
         "TableEvent(2013)",
     };
     EXPECT_EQ(StandinCalls(), expected);

@@ -31,6 +31,14 @@ protected:
             count += call.compare(0, prefix.size(), prefix) == 0;
         return count;
     }
+    // A printout whose end cannot open table 62: its total stays in the field.
+    void PrintLeavingTheTotal(Printout &print) {
+        print.Begin();
+        StandinSetTableMissing(62, 1);
+        print.End();
+        StandinSetTableMissing(62, 0);
+        ASSERT_STREQ(StandinAuxText(), "2.00");
+    }
     const char *ownHeader = nullptr;
 };
 
@@ -68,6 +76,20 @@ TEST_F(PrintCleanup, AuxiliaryTableMissingAtTheEnd) {
     Printout next({{1, 7, 6000, nullptr}});
     next.Begin();
     EXPECT_STREQ(StandinAuxText(), "1.00");
+    next.End();
+    ExpectAsBefore(next);
+}
+
+// The end could not take the total out, and the next begin's total the host
+// did not store: the field still holds the first total, which the next end
+// takes out all the same.
+TEST_F(PrintCleanup, BeginNotStoredOverAnOutstandingTotal) {
+    Printout print({{1, 7, 12000, nullptr}});
+    ASSERT_NO_FATAL_FAILURE(PrintLeavingTheTotal(print));
+    Printout next({{1, 7, 6000, nullptr}});
+    StandinFailNthCall(StandinCallEditRecord, 2, 0); // the begin's EditRecord(1)
+    next.Begin();
+    EXPECT_STREQ(StandinAuxText(), "2.00");
     next.End();
     ExpectAsBefore(next);
 }
@@ -163,11 +185,7 @@ class ChangedWhileTakenOver : public PrintCleanup {};
 // text: the next printout puts the new text back, not the one from before.
 TEST_F(ChangedWhileTakenOver, UserTextAfterAFailedEnd) {
     Printout print({{1, 7, 12000, nullptr}});
-    print.Begin();
-    StandinSetTableMissing(62, 1);
-    print.End();
-    StandinSetTableMissing(62, 0);
-    ASSERT_STREQ(StandinAuxText(), "2.00");
+    ASSERT_NO_FATAL_FAILURE(PrintLeavingTheTotal(print));
     StandinSetAuxText("nowe uwagi");
     print.Begin();
     EXPECT_STREQ(StandinAuxText(), "2.00");
