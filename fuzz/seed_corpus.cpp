@@ -218,6 +218,19 @@ void WriteCellTextSeeds(SeedFolder seeds) {
         seeds.Write(fuzz::InputWriter().Put(value).Put(value).Put(int32_t{3}).Put(uint8_t{1}).Put(uint16_t{64}).Bytes());
 }
 
+void WriteQuotientSeeds(SeedFolder seeds) {
+    // Factors at the ends of the whole range and past them, with a zero, the
+    // dividends' ends, and quotients that a third digit of the division decides.
+    const double factors[] = {1.0,  -1.0, 3.0,          7.0,          1023.0,       1024.0,       1025.0, 4294967295.0,
+                              -4294967295.0, 4294967296.0, 0.5, 2.5, 0.0, -0.0};
+    const int32_t dividends[] = {0, 1, -1, 12000, 2147483647, -2147483647 - 1, 999999999};
+    for (double factor : factors)
+        for (int32_t dividend : dividends)
+            seeds.Write(fuzz::InputWriter().Put(dividend).Put(factor).Bytes());
+    for (double value : EdgeValues)
+        seeds.Write(fuzz::InputWriter().Put(int32_t{12000}).Put(value).Bytes());
+}
+
 void WriteMissingEntrySeeds(SeedFolder seeds) {
     // Own title (a title length of 255), paths around the length that fills
     // the message (282 characters with a five-digit ordinal), the longest the
@@ -285,6 +298,7 @@ int main(int argc, char **argv) {
     WriteFactorTextSeeds(SeedFolder(top, "factor_text_fuzz"));
     WriteFormatFixedSeeds(SeedFolder(top, "format_fixed_fuzz"));
     WriteCellTextSeeds(SeedFolder(top, "cell_text_fuzz"));
+    WriteQuotientSeeds(SeedFolder(top, "quotient_fuzz"));
     WriteMissingEntrySeeds(SeedFolder(top, "missing_entry_fuzz"));
     WriteMazoviaSeeds(SeedFolder(top, "mazovia_fuzz"));
     return 0;

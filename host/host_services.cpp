@@ -187,6 +187,12 @@ double __stdcall RoundValue(uint64_t bits, int32_t mode) {
         return DoubleOf(bits & SignBit); // nothing that a load could trap on
     }
     const int exponent = static_cast<int>((bits & ExponentMask) >> 52) - 1023;
+    // A host that rounds through a 64-bit integer traps from 2^63 on, or
+    // under masked exceptions answers with the integer indefinite.
+    if (exponent >= 63) {
+        RaiseHostFault(FaultHostCallMisused, "RoundValue of a value of 2^63 or more, past a 64-bit integer");
+        return DoubleOf(bits);
+    }
     if (exponent >= 52)
         return DoubleOf(bits); // whole already
     if (exponent < -1)

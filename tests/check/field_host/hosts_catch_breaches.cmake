@@ -28,7 +28,9 @@ set(cases
     "render_overrun|host: fault 5 the render callback wrote past its 1024-byte buffer"
     "round_plus_infinity|host: fault 6 RoundValue of a value that is no finite number"
     "round_minus_infinity|host: fault 6 RoundValue of a value that is no finite number"
-    "round_nan|host: fault 6 RoundValue of a value that is no finite number")
+    "round_nan|host: fault 6 RoundValue of a value that is no finite number"
+    "round_two_to_63|host: fault 6 RoundValue of a value of 2\\^63 or more, past a 64-bit integer"
+    "round_minus_1e19|host: fault 6 RoundValue of a value of 2\\^63 or more, past a 64-bit integer")
 
 set(work ${WORK}/breaches)
 file(REMOVE_RECURSE ${work})

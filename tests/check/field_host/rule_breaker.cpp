@@ -87,6 +87,10 @@ void AtBegin(uint8_t *column, SalesLine **lines) {
         RoundValue(0xFFF0000000000000ull);
     } else if (Breach("round_nan")) {
         RoundValue(0x7FF8000000000000ull);
+    } else if (Breach("round_two_to_63")) {
+        RoundValue(0x43E0000000000000ull);
+    } else if (Breach("round_minus_1e19")) {
+        RoundValue(0xC3E158E460913D00ull);
     }
 }
 
