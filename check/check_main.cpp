@@ -37,6 +37,12 @@ WCHAR computer[ComputerNameRoom];
 WCHAR program_path[LongestPath + 1], folder[LongestPath + 1], report_path[LongestPath + 1];
 WCHAR report_draft[LongestPath + 1];
 HANDLE volatile report_file = INVALID_HANDLE_VALUE;
+// Set while the report's first name is tried and given up again: the file
+// may be made before its handle is known, or closed and not yet removed.
+volatile bool trying_report_name = false;
+// Set once the report is written whole under its draft name: the check has
+// its verdict and its report, and an interruption from then on is none.
+volatile bool report_whole = false;
 
 // The name of report number `number`: beside the program sprawdz-raport.txt,
 // sprawdz-raport-2.txt and on; in a folder given after /raport-do, which
@@ -79,7 +85,9 @@ DWORD OpenReport(const WCHAR *in) {
         ReportFileName(number, name);
         if (!JoinPath(report_path, in, name))
             return ERROR_FILENAME_EXCED_RANGE;
+        trying_report_name = true;
         report_file = CreateNewFile(report_path);
+        trying_report_name = false;
         if (report_file != INVALID_HANDLE_VALUE)
             return 0;
         error = GetLastError();
@@ -117,9 +125,11 @@ void ChooseReportFolder(bool folder_usable) {
         ReportFailure(FailedReport);
         return;
     }
+    trying_report_name = true;
     CloseHandle(report_file);
     report_file = INVALID_HANDLE_VALUE;
     RemoveFile(report_path);
+    trying_report_name = false;
 }
 
 // Written whole under a draft name of its own, then given the first free
@@ -142,6 +152,7 @@ bool WriteReport() {
     bool ok = WriteFile(report_file, ReportText(), ReportLength(), &written, nullptr) && written == ReportLength();
     CloseHandle(report_file);
     report_file = INVALID_HANDLE_VALUE;
+    report_whole = ok;
     bool named = false;
     for (unsigned number = 1; ok && !named && number <= MostReportNumber; ++number) {
         WCHAR name[MAX_PATH];
@@ -162,11 +173,35 @@ bool WriteReport() {
 // the check stays behind, the report's empty file among it.
 HANDLE main_thread;
 
+// Stops the check's thread and waits until it stands still: SuspendThread
+// only asks, and reading the thread's registers waits for it, so that what
+// the thread set last is seen here.
+void StopMainThread() {
+    SuspendThread(main_thread);
+    CONTEXT registers;
+    registers.ContextFlags = CONTEXT_CONTROL;
+    GetThreadContext(main_thread, &registers);
+}
+
 BOOL WINAPI Interrupted(DWORD) {
+    if (report_whole)
+        return TRUE;
     // The check goes no further, so that nothing it does races the clean-up.
     StopRuns();
-    if (main_thread)
-        SuspendThread(main_thread);
+    if (main_thread) {
+        StopMainThread();
+        // A report's first name made but its handle not yet known: let the
+        // thread finish that call, then its file is the report's to remove.
+        while (trying_report_name && !report_whole) {
+            ResumeThread(main_thread);
+            Sleep(1);
+            StopMainThread();
+        }
+        if (report_whole) {
+            ResumeThread(main_thread);
+            return TRUE;
+        }
+    }
     EndRunsNow();
     HANDLE file = report_file;
     report_file = INVALID_HANDLE_VALUE;

@@ -45,7 +45,8 @@ KERNEL32_FUNCTIONS = {
     # while its own thread stands still, and starts the host suspended to put
     # it in a job first (the wide functions and the job's are looked up at
     # run time, on the systems that have them).
-    "DuplicateHandle", "GetCurrentThread", "ResumeThread", "SetConsoleCtrlHandler", "SuspendThread",
+    "DuplicateHandle", "GetCurrentThread", "GetThreadContext", "ResumeThread", "SetConsoleCtrlHandler",
+    "SuspendThread",
     # It ends a host that a killed check left in its folder, and reads TMP or
     # TEMP when the system gives no temporary folder (the process list's
     # functions are looked up at run time).
